@@ -1,0 +1,30 @@
+// The values that describe the stage being played and the play counters that
+// feed the result screen. Shared by the player, enemies, bullets, the stage
+// script and the scenes.
+#pragma once
+
+#include <vector>
+
+enum Difficulty { EASY = 0, NORMAL = 1, HARD = 2, HELL = 3 };
+
+extern int difficulty;
+extern int limit;
+extern int limitMax;
+// Reserved once so that BANANA calls during play do not allocate.
+extern std::vector<int> bananaTimes;
+extern bool stageEnd;
+extern int dmg1Val;
+extern int dmg2Val;
+extern int dmg2Time;
+extern int ratio;
+extern int moveCount;
+extern int shotCount;
+extern int chainMax;
+extern int missileCount;
+extern int damageCount;
+
+void countMove();
+void countShot();
+void countDamage();
+void recordChain(int n);
+void addMissiles(int n);

@@ -1,0 +1,83 @@
+// Control surface of the headless platform implementation: the same Tarn_*
+// functions as the real backend, but drawing, sound and music are recorded
+// instead of performed, input is scripted and the clock is simulated. Linked
+// into the tests, the headless runner and the benchmark in place of the
+// SDL backend.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+enum class DrawKind { Texture, Rect, Triangle, Circle, Glyph };
+
+// One recorded draw call, with everything resolved that the real backend
+// would compute: the quad's top-left corner on screen (screen offset
+// included), its size, the source rectangle after the srcW/srcH = 0 rule,
+// the rotation, colour and the blend mode in force.
+struct DrawCall {
+    DrawKind kind;
+    std::string key;  // texture key; "font" for glyphs of the general font
+    float x, y;  // top-left corner of the quad (Texture, Glyph, Rect), or centre (Triangle, Circle)
+    float w, h;  // drawn size; radius in w for circles, size in w for triangles
+    int srcX, srcY, srcW, srcH;
+    float angle;
+    int r, g, b, a;
+    int lineWidth;
+    int blend;
+    int glyph;  // table index for Glyph, -1 otherwise
+};
+
+struct SoundCall {
+    std::string key;  // "halt" entries record Tarn_haltChannel
+    int loops;
+    int channel;
+};
+
+struct MusicCall {
+    std::string op;  // "play", "stop", "volume"
+    std::string fileName;
+    int loops;
+    int ms;  // fade-in / fade-out milliseconds, or the volume for "volume"
+};
+
+// Resets every recording, the input state, the texture and sound registries
+// and the clock; leaves Tarn_init's screen size at 640 x 480 unless given.
+void reset(int screenWidth = 640, int screenHeight = 480);
+
+// Recording is off by default (it allocates); tests switch it on when they
+// check draw calls.
+void setRecording(bool on);
+const std::vector<DrawCall>& drawCalls();
+const std::vector<SoundCall>& soundCalls();
+const std::vector<MusicCall>& musicCalls();
+void clearRecords();
+int drawCallCount();  // counted even while recording is off
+bool isMusicPlaying();
+std::string currentMusic();
+
+// Registers a texture of the given pixel size without reading a file (also
+// implied by Tarn_loadTexture, which reads the BMP header for the size when
+// the file exists and raises the loader's message when it does not).
+void addTexture(const std::string& key, int width, int height);
+
+// Scripted input. The values take effect at the next Tarn_waitFrame, which
+// samples them exactly like the real backend samples SDL.
+void setMouse(int x, int y);
+void setMouseButtons(uint8_t mask);
+void setKey(int key, bool down);
+void setJoystick(int buttonCount);  // 0 = no joystick
+void setJoyButton(int button, bool down);
+void setJoyAxes(int16_t x, int16_t y);
+void requestQuit();  // a window-close event at the next Tarn_waitFrame
+
+// Simulated clock: Tarn_waitFrame sleeps by advancing it; tests may advance
+// it to stand for time spent drawing. sleepCount() counts 1 ms sleeps.
+uint32_t ticks();
+void advanceTicks(uint32_t ms);
+int sleepCount();
+int screenShotCount();
+
+}  // namespace headless

@@ -1,0 +1,122 @@
+// The platform layer: window, frame pacing, input, drawing, sound, text and
+// math. Game code reaches SDL, OpenGL and SDL_mixer only through these
+// functions, so the whole game can also run against the headless
+// implementation used by the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/tarn_error.h"
+
+// ---- blend modes --------------------------------------------------------
+enum {
+    BLEND_NONE = 0,
+    BLEND_ALPHA = 1,
+    BLEND_ADD = 2,
+    BLEND_MUL = 3,
+    BLEND_INVERT = 4,
+    BLEND_SCREEN = 5,
+    BLEND_EXCLUSION = 6,
+};
+
+// Size of the SDL 1.2 key set.
+constexpr int TARN_KEY_COUNT = 323;
+
+// Key codes used by the game and the hotkeys (SDL 1.2 values).
+constexpr int TARN_KEY_ESCAPE = 27;
+constexpr int TARN_KEY_C = 99;
+constexpr int TARN_KEY_X = 120;
+constexpr int TARN_KEY_Z = 122;
+constexpr int TARN_KEY_F5 = 286;
+constexpr int TARN_KEY_F10 = 291;
+constexpr int TARN_KEY_F12 = 293;
+
+// Mouse button bits of the sampled mask.
+constexpr int TARN_MOUSE_LEFT = 1 << 0;
+constexpr int TARN_MOUSE_MIDDLE = 1 << 1;
+constexpr int TARN_MOUSE_RIGHT = 1 << 2;
+
+// ---- life cycle and frame -----------------------------------------------
+void Tarn_init(const std::string& caption, int width, int height, bool fullScreen);
+void Tarn_quit();
+void Tarn_setCaption(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Tarn_logException(const TarnError& error);
+void Tarn_clearScreen();
+void Tarn_swapBuffers();
+void Tarn_waitFrame(int intervalMs);
+void Tarn_toggleCursor();
+void Tarn_screenShot();
+int Tarn_getScreenWidth();
+int Tarn_getScreenHeight();
+
+// ---- input --------------------------------------------------------------
+int Tarn_getMouseX();
+int Tarn_getMouseY();
+uint8_t Tarn_getMousePushed();
+bool Tarn_isKeyDown(int key);
+bool Tarn_isKeyPushed(int key);
+bool Tarn_isJoyButtonPushed(int button);
+bool Tarn_isJoyDirDown(int dir);
+bool Tarn_isJoyDirPushed(int dir);
+
+// ---- math ---------------------------------------------------------------
+float Tarn_sin(float rad);
+float Tarn_cos(float rad);
+float Tarn_atan2(float y, float x);
+float Tarn_sinDeg(float deg);
+float Tarn_cosDeg(float deg);
+float Tarn_atan2Deg(float y, float x);
+float Tarn_abs(float v);
+float Tarn_log10(float v);
+float Tarn_hypot(float a, float b);
+int Tarn_random(int min, int max);
+// Reseeds the generator; the program seeds it once from a clock at start,
+// tests and the headless runner seed it to replay a run.
+void Tarn_seedRandom(uint64_t seed);
+bool Tarn_hitCircle(float x1, float y1, float x2, float y2, float r1, float r2);
+
+// Float to int, truncating toward zero like a C cast, but defined for every
+// input: NaN gives 0 and values beyond the int range clamp to its ends.
+int Tarn_truncInt(double v);
+int64_t Tarn_truncInt64(double v);
+
+// ---- textures and shapes ------------------------------------------------
+struct TarnMask {
+    int c0, c1, c2;
+};
+void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnMask mask);
+void Tarn_disposeTexture(const std::string& key);
+void Tarn_drawTexture(const std::string& key, float x, float y, int srcX, int srcY, int srcW,
+                      int srcH, float scaleX, float scaleY, float angle, int r, int g, int b,
+                      int a);
+void Tarn_drawTextureCenter(const std::string& key, float x, float y, int srcX, int srcY, int srcW,
+                            int srcH, float scaleX, float scaleY, float angle, int r, int g, int b,
+                            int a);
+void Tarn_drawRect(int x, int y, int w, int h, int lineWidth, float angle, int r, int g, int b,
+                   int a);
+void Tarn_drawRectCenter(int cx, int cy, int halfW, int halfH, int lineWidth, float angle, int r,
+                         int g, int b, int a);
+void Tarn_drawTriangle(float x, float y, float size, float angle, int lineWidth, int r, int g,
+                       int b, int a);
+void Tarn_drawCircle(float x, float y, float radius, int lineWidth, int r, int g, int b, int a);
+void Tarn_setBlend(int mode);
+void Tarn_setScreenOffset(int x, int y);
+
+// ---- sound and music ----------------------------------------------------
+void Tarn_loadWAV(const std::string& key, const std::string& fileName);
+void Tarn_playWAV(const std::string& key, int loops, int channel);
+void Tarn_haltChannel(int channel);
+void Tarn_disposeWAV(const std::string& key);
+void Tarn_playBgm(const std::string& fileName, int loops, int fadeInMs);
+void Tarn_stopBgm(int fadeOutMs);
+int Tarn_getBgmVolume();
+void Tarn_setBgmVolume(int volume);
+
+// ---- text ---------------------------------------------------------------
+void Tarn_loadFont();
+void Tarn_drawText(const char* text, int x, int y, float scale, int r, int g, int b, int a);
+void Tarn_drawTextf(int x, int y, float scale, int r, int g, int b, int a, const char* format, ...)
+    __attribute__((format(printf, 8, 9)));
+int Tarn_getFps();
+void Tarn_drawFps(int x, int y);

@@ -1,0 +1,34 @@
+// The reader and writer of the game's flat "key = value" files: game.ini and
+// the save file. Values are kept as text and parsed by strict typed getters.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class ConfigParser {
+public:
+    virtual ~ConfigParser() = default;
+
+    virtual void clear();
+    virtual void load(const std::string& fileName);
+    virtual std::string getString(const std::string& key);
+    virtual int getInt(const std::string& key);
+    virtual float getFloat(const std::string& key);
+    virtual bool getBool(const std::string& key);
+    virtual void set(const std::string& key, const std::string& value);
+    virtual void setInt(const std::string& key, int value);
+    virtual void setFloat(const std::string& key, float value);
+    virtual void setBool(const std::string& key, bool value);
+    virtual void save(const std::string& fileName);
+    virtual void printJson();
+    virtual void print();
+
+    void checkKey(const std::string& key);
+
+private:
+    int keyCount = 0;
+    std::vector<std::string> keyOrder;
+    std::map<std::string, std::string> values;
+    std::string fileName;
+};
