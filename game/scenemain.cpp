@@ -1,0 +1,7 @@
+#include "game/scenemain.h"
+
+SceneMain::SceneMain() {}
+
+void SceneMain::start() {}
+void SceneMain::move() {}
+void SceneMain::draw() {}
