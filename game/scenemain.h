@@ -1,13 +1,120 @@
 // The gameplay scene: one stage of one difficulty, from the player's entry
-// to the result screen.
+// to the result screen. move() runs a small state machine (intro, play, hit
+// stops, boss death, time over, clear, result, pause); the play state runs
+// the stage step of scenemain_step.cpp; scenemain_draw.cpp draws it all.
 #pragma once
+
+#include <string>
+
+class ConfigParser;
+class LevelManager;
+class Message;
+class Player;
 
 class SceneMain {
 public:
+    enum State {
+        Intro = 0,
+        Play = 1,
+        AttackStop = 2,
+        DamageStop = 3,
+        TimeOver = 4,
+        TimeOverShown = 5,
+        BossDeath = 6,
+        ClearSlow = 7,
+        ClearShown = 8,
+        ResultFade = 9,
+        Result = 10,
+        Pause = 11,
+    };
+
+    // Builds the objects every stage reuses: the save-data parser, the level
+    // manager, the player with its aim, the message, the background and the
+    // six pools.
     SceneMain();
     virtual ~SceneMain() = default;
+    SceneMain(const SceneMain&) = delete;
+    SceneMain& operator=(const SceneMain&) = delete;
 
+    virtual void calcResult();
     virtual void start();
+    virtual bool isClear();
     virtual void move();
+    virtual void addLimit(int seconds);
+    virtual void damagePenalty();
+    virtual void drainPenalty();
+    virtual void setLimit(int oldLimit, int newLimit);
+    virtual bool isLimitLow();
+    virtual void setRatio(int value);
+    virtual void raiseRatio(int value);
+    virtual bool isTimeOver();
+    // The stage step of the play state (scenemain_step.cpp).
+    virtual void update();
+
+    // Drawing (scenemain_draw.cpp).
     virtual void draw();
+    virtual int toColor(float value);
+    virtual std::string gradeLetter(int score);
+    virtual int countTopGrades(const std::string* letters, int count);
+    virtual std::string playTimeText();
+    virtual void drawResult(float fade);
+    virtual void drawBack();
+    virtual void drawPause();
+    virtual void drawShotGuide();
+    virtual void drawStatus();
+    virtual void drawHud();
+    virtual void drawRecord();
+
+    LevelManager* levelManager = nullptr;
+    Player* player = nullptr;
+    Message* message = nullptr;
+    ConfigParser* saveData = nullptr;
+    int state = Intro;
+    int timer = 0;
+    int pauseChoice = 0;
+    int limitMinutes = 0;
+    int limitSeconds = 0;
+    int limitMillis = 0;
+    int prevLimitSeconds = 0;
+    int playTime = 0;
+    int bestTime = 0;
+    int recordBlink = 0;
+    int introOffset = 0;
+    int frameCount = 0;
+    int moveScore = 0;
+    int shotScore = 0;
+    int chainScore = 0;
+    int missileScore = 0;
+    int limitScore = 0;
+    int timeScore = 0;
+    int damageScore = 0;
+    int totalScore = 0;
+    int bestScore = 0;
+    int grade = 0;
+    int bestGrade = 0;
+
+private:
+    // Parts of move() and update(), in the order they run.
+    void moveIntro();
+    void movePlay();
+    void moveClearSlow();
+    void moveClearShown();
+    void movePause();
+    void startClear();
+    void saveResult();
+    void setBgmVolumeAndWait(int volume);
+
+    bool passBullets();
+    void passItems();
+    void passReflections();
+    void passShots();
+    void passChains();
+    void passPlayer();
+    void playPassSounds();
+
+    // Flags of the grouped sounds, cleared at every stage step.
+    bool itemTaken = false;
+    bool enemyDestroyed = false;
+    bool enemyAbsorbed = false;
+    bool reflectionHit = false;
 };
