@@ -80,4 +80,13 @@ void advanceTicks(uint32_t ms);
 int sleepCount();
 int screenShotCount();
 
+// Window-side effects of the hotkeys and of Tarn_init.
+bool cursorShown();
+int iconifyCount();
+int swapCount();  // Tarn_swapBuffers calls since reset()
+// The mode of the last valid Tarn_setBlend; -1 before any (the start-up
+// default factors one, zero).
+int blendMode();
+std::string caption();
+
 }  // namespace headless

@@ -1,0 +1,255 @@
+// Headless life cycle, frame step and input: the shared frame logic driven
+// by a simulated clock and scripted input instead of SDL.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "platform/headless/headless_state.h"
+#include "platform/tarn2.h"
+#include "platform/tarn_frame.h"
+#include "platform/tarn_input.h"
+#include "platform/tarn_text.h"
+
+namespace headless::detail {
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void record(const DrawCall& call) {
+    State& s = state();
+    s.drawCount += 1;
+    if (s.recording) s.draws.push_back(call);
+}
+
+bool fileReadable(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+bool readBmpSize(const std::string& fileName, int& width, int& height) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return false;
+    unsigned char header[26];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    if (header[0] != 'B' || header[1] != 'M') return false;
+    auto le32 = [&](int at) {
+        uint32_t v = static_cast<uint32_t>(header[at]) |
+                     (static_cast<uint32_t>(header[at + 1]) << 8) |
+                     (static_cast<uint32_t>(header[at + 2]) << 16) |
+                     (static_cast<uint32_t>(header[at + 3]) << 24);
+        return static_cast<int32_t>(v);
+    };
+    int32_t w = le32(18);
+    int32_t h = le32(22);
+    // A negative height marks a top-down BMP; the image is as high either way.
+    width = w;
+    height = h < 0 ? -h : h;
+    return width > 0 && height > 0;
+}
+
+namespace {
+
+class HeadlessFrame : public tarn::FrameBackend {
+public:
+    uint32_t ticks() override { return state().clock; }
+    void sleepOneMs() override {
+        state().clock += 1;
+        state().sleeps += 1;
+    }
+    uint8_t mouseButtons() override { return state().mouseButtons; }
+    const uint8_t* keyStates(int* count) override {
+        *count = TARN_KEY_COUNT;
+        return state().keys;
+    }
+    void updateJoystick() override {}
+    bool joyButton(int button) override {
+        const State& s = state();
+        return button >= 0 && button < s.joyButtonCount &&
+               s.joyButtons[static_cast<size_t>(button)];
+    }
+    int16_t joyAxis(int axis) override {
+        // Without a joystick the axes read 0, as SDL reports them.
+        if (!tarn::input().hasJoystick) return 0;
+        const State& s = state();
+        return axis == 0 ? s.joyAxisX : axis == 1 ? s.joyAxisY : 0;
+    }
+    bool pollQuitEvent() override {
+        bool quit = state().quitRequested;
+        state().quitRequested = false;
+        return quit;
+    }
+    void iconify() override { state().iconifyCount += 1; }
+    void toggleCursor() override { Tarn_toggleCursor(); }
+    void screenShot() override { Tarn_screenShot(); }
+};
+
+}  // namespace
+}  // namespace headless::detail
+
+using headless::detail::state;
+
+namespace headless {
+
+void reset(int screenWidth, int screenHeight) {
+    detail::State& s = state();
+    s = detail::State{};
+    s.screenWidth = screenWidth;
+    s.screenHeight = screenHeight;
+    tarn::resetInput();
+    tarn::resetFrameState();
+}
+
+void setRecording(bool on) {
+    state().recording = on;
+}
+const std::vector<DrawCall>& drawCalls() {
+    return state().draws;
+}
+const std::vector<SoundCall>& soundCalls() {
+    return state().sounds;
+}
+const std::vector<MusicCall>& musicCalls() {
+    return state().music;
+}
+
+void clearRecords() {
+    detail::State& s = state();
+    s.draws.clear();
+    s.sounds.clear();
+    s.music.clear();
+    s.drawCount = 0;
+}
+
+int drawCallCount() {
+    return state().drawCount;
+}
+bool isMusicPlaying() {
+    return state().musicPlaying;
+}
+std::string currentMusic() {
+    return state().musicPlaying ? state().musicFile : std::string();
+}
+
+void addTexture(const std::string& key, int width, int height) {
+    state().textures[key] = detail::TextureInfo{width, height, std::string()};
+}
+
+void setMouse(int x, int y) {
+    state().mouseX = x;
+    state().mouseY = y;
+}
+void setMouseButtons(uint8_t mask) {
+    state().mouseButtons = mask;
+}
+void setKey(int key, bool down) {
+    if (key >= 0 && key < TARN_KEY_COUNT) state().keys[key] = down ? 1 : 0;
+}
+void setJoystick(int buttonCount) {
+    detail::State& s = state();
+    s.joyButtonCount = buttonCount > 0 ? buttonCount : 0;
+    s.joyButtons.assign(static_cast<size_t>(s.joyButtonCount), false);
+    s.joyAxisX = s.joyAxisY = 0;
+    tarn::setJoystick(buttonCount > 0, buttonCount);
+}
+void setJoyButton(int button, bool down) {
+    detail::State& s = state();
+    if (button >= 0 && button < s.joyButtonCount) s.joyButtons[static_cast<size_t>(button)] = down;
+}
+void setJoyAxes(int16_t x, int16_t y) {
+    state().joyAxisX = x;
+    state().joyAxisY = y;
+}
+void requestQuit() {
+    state().quitRequested = true;
+}
+
+uint32_t ticks() {
+    return state().clock;
+}
+void advanceTicks(uint32_t ms) {
+    state().clock += ms;
+}
+int sleepCount() {
+    return state().sleeps;
+}
+int screenShotCount() {
+    return state().screenShots;
+}
+
+bool cursorShown() {
+    return state().cursorShown;
+}
+int iconifyCount() {
+    return state().iconifyCount;
+}
+int swapCount() {
+    return state().swaps;
+}
+int blendMode() {
+    return state().blend;
+}
+std::string caption() {
+    return state().caption;
+}
+
+}  // namespace headless
+
+void Tarn_init(const std::string& caption, int width, int height, bool fullScreen) {
+    headless::detail::State& s = state();
+    if (s.initialised) return;
+    s.screenWidth = width;
+    s.screenHeight = height;
+    if (fullScreen) Tarn_toggleCursor();
+    Tarn_setCaption("%s", caption.c_str());
+    Tarn_loadFont();
+    s.screenOffsetX = s.screenOffsetY = 0;
+    s.initialised = true;
+}
+
+void Tarn_quit() {
+    headless::detail::State& s = state();
+    s.fontLoaded = false;
+    s.textures.clear();
+    s.musicLoaded = s.musicPlaying = false;
+    s.musicFile.clear();
+    s.samples.clear();
+}
+
+void Tarn_setCaption(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    state().caption = tarn::vformat(format, args);
+    va_end(args);
+}
+
+void Tarn_clearScreen() {}
+void Tarn_swapBuffers() {
+    state().swaps += 1;
+}
+
+void Tarn_waitFrame(int intervalMs) {
+    headless::detail::HeadlessFrame frame;
+    tarn::waitFrame(frame, intervalMs);
+}
+
+void Tarn_toggleCursor() {
+    state().cursorShown = !state().cursorShown;
+}
+void Tarn_screenShot() {
+    state().screenShots += 1;
+}
+int Tarn_getScreenWidth() {
+    return state().screenWidth;
+}
+int Tarn_getScreenHeight() {
+    return state().screenHeight;
+}
+int Tarn_getMouseX() {
+    return state().mouseX;
+}
+int Tarn_getMouseY() {
+    return state().mouseY;
+}

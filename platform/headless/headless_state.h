@@ -1,0 +1,70 @@
+// Internal state of the headless backend, shared by its source files.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+namespace headless::detail {
+
+struct TextureInfo {
+    int width = 0;
+    int height = 0;
+    std::string fileName;
+};
+
+struct State {
+    bool initialised = false;
+    int screenWidth = 640;
+    int screenHeight = 480;
+    std::string caption;
+    bool cursorShown = true;
+    int iconifyCount = 0;
+    int screenOffsetX = 0;
+    int screenOffsetY = 0;
+    int blend = -1;  // -1: the start-up default (one, zero), before any Tarn_setBlend
+
+    // Scripted input, sampled at the next Tarn_waitFrame.
+    int mouseX = 0;
+    int mouseY = 0;
+    uint8_t mouseButtons = 0;
+    uint8_t keys[323] = {};
+    int joyButtonCount = 0;
+    std::vector<bool> joyButtons;
+    int16_t joyAxisX = 0;
+    int16_t joyAxisY = 0;
+    bool quitRequested = false;
+
+    uint32_t clock = 0;
+    int sleeps = 0;
+    int screenShots = 0;
+    int swaps = 0;
+
+    bool recording = false;
+    int drawCount = 0;
+    std::vector<DrawCall> draws;
+    std::vector<SoundCall> sounds;
+    std::vector<MusicCall> music;
+
+    std::map<std::string, TextureInfo> textures;
+    TextureInfo font;
+    bool fontLoaded = false;
+    std::map<std::string, std::string> samples;  // key -> file name
+    bool musicLoaded = false;
+    bool musicPlaying = false;
+    std::string musicFile;
+    int musicVolume = 128;
+};
+
+State& state();
+
+void record(const DrawCall& call);
+// Reads width and height from a BMP header; false when the file is missing
+// or is not a BMP.
+bool readBmpSize(const std::string& fileName, int& width, int& height);
+bool fileReadable(const std::string& fileName);
+
+}  // namespace headless::detail
