@@ -1,0 +1,87 @@
+// Text from the DejaVu TrueType files, loaded by path through FreeType so a
+// missing font fails the build instead of silently falling back to another.
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <filesystem>
+
+#include "tools/artkit/artkit.h"
+
+namespace artkit {
+
+namespace {
+
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+}  // namespace
+
+Font::Font(const std::string& fileName, const std::string& displayName) {
+    const std::string path = kFontDir + fileName;
+    if (!std::filesystem::exists(path))
+        throw ArtError("font \"" + displayName + "\" not found at " + path +
+                       " (install the package fonts-dejavu-core)");
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) throw ArtError("FreeType failed to start");
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+        FT_Done_FreeType(lib);
+        throw ArtError("font \"" + displayName + "\" unreadable at " + path);
+    }
+    ftLibrary_ = lib;
+    ftFace_ = face;
+    face_ = cairo_ft_font_face_create_for_ft_face(face, 0);
+}
+
+Font::~Font() {
+    cairo_font_face_destroy(face_);
+    FT_Done_Face(static_cast<FT_Face>(ftFace_));
+    FT_Done_FreeType(static_cast<FT_Library>(ftLibrary_));
+}
+
+const Font& monoBold() {
+    static const Font font("DejaVuSansMono-Bold.ttf", "DejaVu Sans Mono Bold");
+    return font;
+}
+
+const Font& sansBold() {
+    static const Font font("DejaVuSans-Bold.ttf", "DejaVu Sans Bold");
+    return font;
+}
+
+void useFont(cairo_t* cr, const Font& font, double size) {
+    cairo_set_font_face(cr, font.face());
+    cairo_set_font_size(cr, size);
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, o);
+    cairo_font_options_destroy(o);
+}
+
+double textWidth(cairo_t* cr, const std::string& text) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    return e.x_advance;
+}
+
+void drawText(cairo_t* cr, const std::string& text, double x, double y, double align, Rgb fill,
+              Rgb outlineColour, double outlineWidth) {
+    cairo_save(cr);
+    const double left = x - textWidth(cr, text) * align;
+    cairo_new_path(cr);
+    cairo_move_to(cr, left, y);
+    cairo_text_path(cr, text.c_str());
+    if (outlineWidth > 0) {
+        setColour(cr, outlineColour);
+        cairo_set_line_width(cr, outlineWidth * 2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+    }
+    setColour(cr, fill);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace artkit
