@@ -1,0 +1,202 @@
+#include "script/levelmanager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <lua.hpp>
+
+#include "game/back.h"
+#include "game/enemy.h"
+#include "game/player.h"
+#include "game/pools.h"
+#include "game/stagestate.h"
+#include "platform/tarn2.h"
+#include "settings/sysinfo.h"
+
+namespace levelmanager {
+std::string stageFolder;
+int waitCounter = 0;
+bool waitUntilClear = false;
+Back* back = nullptr;
+}  // namespace levelmanager
+
+using namespace levelmanager;
+
+namespace {
+
+// Script seconds to frames, kept inside the int range.
+int secondsToFrames(int seconds) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{seconds} * 60, INT_MIN, INT_MAX));
+}
+
+std::string musicPath(const char* file) {
+    return std::string("resource/sound/") + file;
+}
+
+// ---- the host functions' work ---------------------------------------------
+// Each reads and checks all of its arguments before it changes anything.
+
+void appear(lua_State* L) {
+    setDefaultAppearTime(checkNumber(L, "SET_APPEAR_TIMER", 1));
+}
+
+void enemy(lua_State* L) {
+    const int args = lua_gettop(L);
+    const int kind = checkNumber(L, "ENEMY", 1);
+    const int x = checkNumber(L, "ENEMY", 2);
+    const int y = checkNumber(L, "ENEMY", 3);
+    // The attribute counts only when it is the last of exactly four.
+    const int attribute = args == 4 ? checkNumber(L, "ENEMY", 4) : 0;
+    Enemy* e = spawnAppearingEnemy(kind, static_cast<float>(x), static_cast<float>(y), 0, 0);
+    if (e != nullptr && attribute > 0) e->setAttribute(attribute);
+}
+
+void fmf(lua_State* L) {
+    const std::string path = stageFolder + "/" + checkString(L, "FMF", 1);
+    loadFormation(path);
+}
+
+void wait(lua_State* L) {
+    waitCounter = checkNumber(L, "WAIT", 1);
+    waitUntilClear = false;
+}
+
+void wait2(lua_State* L) {
+    waitCounter = checkNumber(L, "WAIT2", 1);
+    waitUntilClear = true;
+}
+
+void bgm(lua_State* L) {
+    const std::string path = musicPath(checkString(L, "BGM", 1));
+    Tarn_playBgm(path, -1, 0);
+}
+
+void bgm2(lua_State* L) {
+    const std::string path = musicPath(checkString(L, "BGM2", 1));
+    Tarn_stopBgm(1000);
+    // The game stands still for the second of the fade; this frame wait
+    // also samples input and may raise the quit request.
+    Tarn_waitFrame(1000);
+    Tarn_playBgm(path, -1, 0);
+}
+
+void bgmOff(lua_State* L) {
+    if (lua_gettop(L) == 1) {
+        Tarn_stopBgm(checkNumber(L, "BGMOFF", 1));
+    } else {
+        Tarn_stopBgm(0);
+    }
+}
+
+void setStageLimit(lua_State* L) {
+    const int frames = secondsToFrames(checkNumber(L, "LIMIT", 1));
+    limit = frames;
+    limitMax = frames;
+}
+
+void end(lua_State*) {
+    stageEnd = true;
+}
+
+void dmg1(lua_State* L) {
+    dmg1Val = checkNumber(L, "DMG1_VAL", 1);
+}
+void dmg2(lua_State* L) {
+    dmg2Val = checkNumber(L, "DMG2_VAL", 1);
+}
+void dmg2t(lua_State* L) {
+    dmg2Time = checkNumber(L, "DMG2_TIME", 1);
+}
+void setStageRank(lua_State* L) {
+    setRank(checkNumber(L, "RANK", 1));
+}
+
+void enemyHp(lua_State* L) {
+    const int kind = checkNumber(L, "ENEMY_HP", 1);
+    const int hp = checkNumber(L, "ENEMY_HP", 2);
+    setKindHitPoints(kind, hp);
+}
+
+void banana(lua_State* L) {
+    bananaTimes.push_back(secondsToFrames(checkNumber(L, "BANANA", 1)));
+}
+
+void setBack(lua_State* L) {
+    const int mode = checkNumber(L, "BACK", 1);
+    const int frames = checkNumber(L, "BACK", 2);
+    if (back != nullptr) back->setMode(mode, frames);
+}
+
+void timerReflect(lua_State* L) {
+    GH::MAIN_REFLECT_TIMER = checkNumber(L, "TIMER_REFLECT", 1);
+}
+void timerAttack(lua_State* L) {
+    GH::MAIN_ATTACK_TIMER = checkNumber(L, "TIMER_ATTACK", 1);
+}
+void kingyo(lua_State*) {
+    kingyoMode = true;
+}
+
+// ---- the entry points Lua calls ---------------------------------------------
+
+template <void (*Work)(lua_State*)>
+int host(lua_State* L) {
+    return runHostFunction(L, Work);
+}
+
+struct HostFunction {
+    const char* name;
+    lua_CFunction function;
+};
+
+constexpr HostFunction hostFunctions[] = {
+    {"APPEAR", host<appear>},
+    {"ENEMY", host<enemy>},
+    {"FMF", host<fmf>},
+    {"WAIT", host<wait>},
+    {"WAIT2", host<wait2>},
+    {"BGM", host<bgm>},
+    {"BGM2", host<bgm2>},
+    {"BGMOFF", host<bgmOff>},
+    {"LIMIT", host<setStageLimit>},
+    {"END", host<end>},
+    {"DMG1_VAL", host<dmg1>},
+    {"DMG2_VAL", host<dmg2>},
+    {"DMG2_TIME", host<dmg2t>},
+    {"RANK", host<setStageRank>},
+    {"ENEMY_HP", host<enemyHp>},
+    {"BANANA", host<banana>},
+    {"BACK", host<setBack>},
+    {"TIMER_REFLECT", host<timerReflect>},
+    {"TIMER_ATTACK", host<timerAttack>},
+    {"KINGYO", host<kingyo>},
+};
+
+}  // namespace
+
+LevelManager::LevelManager() : lua(new Lua()) {}
+
+LevelManager::~LevelManager() {
+    lua->close();
+    delete lua;
+}
+
+void LevelManager::load(const std::string& folder) {
+    stageFolder = folder;
+    waitCounter = 0;
+    lua->close();
+    lua->setLibraries(LIB_MATH);
+    lua->load(folder + "/run.lua");
+    for (const HostFunction& f : hostFunctions) lua->registerFunction(f.name, f.function);
+}
+
+void LevelManager::update() {
+    if (waitCounter > 0) {
+        waitCounter -= 1;
+        if (!waitUntilClear) return;
+        // WAIT2 ends at once when at most one enemy is left.
+        if (enemyManager->count() > 1) return;
+        waitCounter = 0;
+    }
+    lua->resume();
+}
