@@ -6,10 +6,15 @@
 
 #include <string>
 
+class Back;
 class ConfigParser;
 class LevelManager;
 class Message;
 class Player;
+
+// The stage background, created by the gameplay scene and switched by the
+// stage script's BACK.
+extern Back* back;
 
 class SceneMain {
 public:

@@ -1,0 +1,257 @@
+// The stage step of the play state: the script's turn, the player, the pools
+// and the six collision passes that decide every interaction of the game.
+#include <cmath>
+#include <cstdio>
+
+#include "game/back.h"
+#include "game/bullet.h"
+#include "game/enemy.h"
+#include "game/item.h"
+#include "game/message.h"
+#include "game/particle.h"
+#include "game/player.h"
+#include "game/pools.h"
+#include "game/reflection.h"
+#include "game/scenemain.h"
+#include "game/shot.h"
+#include "game/stagestate.h"
+#include "platform/tarn2.h"
+#include "script/levelmanager.h"
+#include "settings/sysinfo.h"
+
+namespace {
+
+// Direction from one point to another in the game's degrees (y points down
+// on screen, 90 degrees points up).
+float directionTo(float fromX, float fromY, float toX, float toY) {
+    return Tarn_atan2Deg(-(toY - fromY), toX - fromX);
+}
+
+constexpr Colour kRed{255, 0, 0};
+constexpr Colour kYellow{255, 255, 0};
+
+}  // namespace
+
+void SceneMain::update() {
+    levelManager->update();
+    player->update();
+    // In the last ten seconds the aim turns twice as fast.
+    if (isLimitLow()) player->aim.spinAndFollow();
+
+    shotManager->updateAll();
+    reflectionManager->updateAll();
+    itemManager->updateAll();
+    enemyManager->updateAll();
+    bulletManager->updateAll();
+
+    drainPenalty();
+    if (reflectionManager->count() == 0) setRatio(1);
+
+    itemTaken = false;
+    enemyDestroyed = false;
+    enemyAbsorbed = false;
+    reflectionHit = false;
+
+    // A first bullet hit on the player ends the step at once.
+    if (passBullets()) return;
+    passItems();
+    passReflections();
+    passShots();
+    passChains();
+    passPlayer();
+
+    playPassSounds();
+
+    if (isBossDying()) {
+        timer = GH::MAIN_SUICIDE_TIMER;
+        state = BossDeath;
+        back->setMode(Back::WAVE, GH::MAIN_SUICIDE_TIMER);
+    }
+}
+
+bool SceneMain::passBullets() {
+    Aim& aim = player->aim;
+    for (Bullet& b : *bulletManager) {
+        if (!b.exists) continue;
+        // Every shot that touches the bullet wipes it, so two shots on one
+        // bullet leave two marks.
+        for (Shot& s : *shotManager) {
+            if (!s.exists || !s.isHitCircle(b)) continue;
+            spawnDestroySingle(b.x, b.y, kRed);
+            b.vanish();
+        }
+        // Whether or not a shot removed it, the aim and the player still test
+        // it; the aim has the first word.
+        if (b.isHitCircle(aim)) {
+            if (isLimitLow() || GH::AIM_REFLECT) {
+                Reflection::create(b.x, b.y, 1, directionTo(aim.x, aim.y, b.x, b.y),
+                                   GH::REFLECT_SPEED);
+                addMissiles(1);
+            }
+            spawnDestroySingle(b.x, b.y, kRed);
+            b.vanish();
+        } else if (b.isHitCircle(*player)) {
+            const bool wasDamaged = player->damage(directionTo(b.x, b.y, player->x, player->y),
+                                                   GH::PLAYER_DAMAGE_SPEED);
+            if (!wasDamaged) {
+                damagePenalty();
+                state = DamageStop;
+                timer = GH::MAIN_DAMAGE_TIMER;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void SceneMain::passItems() {
+    for (Item& i : *itemManager) {
+        if (!i.exists) continue;
+        if (i.isHitCircle(*player) || i.isHitCircle(player->aim)) {
+            int seconds = 0;
+            if (i.kind == Item::Banana) seconds = GH::ITEM_BANANA_POWER;
+            if (i.kind == Item::SmallBanana) seconds = GH::ITEM_BANANA2_POWER;
+            addLimit(seconds);
+            char text[16];
+            std::snprintf(text, sizeof text, "+%d", seconds);
+            spawnMessage(i.x, i.y, text, kYellow);
+            i.collect();
+            itemTaken = true;
+            continue;
+        }
+        // Near the player an item is pulled in.
+        const float dx = player->x - i.x;
+        const float dy = player->y - i.y;
+        const float sorb = static_cast<float>(GH::ITEM_SORB_SIZE);
+        if (dx * dx + dy * dy < sorb * sorb) {
+            const float a = Tarn_atan2(-dy, dx);
+            i.vx = Tarn_cos(a) * GH::ITEM_SORB_SPEED;
+            i.vy = -Tarn_sin(a) * GH::ITEM_SORB_SPEED;
+        }
+    }
+}
+
+void SceneMain::passReflections() {
+    for (Reflection& r : *reflectionManager) {
+        if (!r.exists) continue;
+        // A reflection spends itself on the first enemy it touches.
+        for (Enemy& e : *enemyManager) {
+            if (!e.exists || !e.isHittable() || !e.isHitCircle(r)) continue;
+            e.hitByReflection(r.angle, GH::REFLECT_BLOW_SPEED, GH::REFLECT_DAMAGE);
+            r.destroy();
+            reflectionHit = true;
+            state = AttackStop;
+            if (e.isDead()) {
+                e.multiplier = ratio;
+                e.destroy();
+                enemyDestroyed = true;
+                timer = GH::MAIN_ATTACK_TIMER;
+            } else {
+                timer = GH::MAIN_REFLECT_TIMER;
+            }
+            break;
+        }
+    }
+}
+
+void SceneMain::passShots() {
+    // Shots are not used up: a blast knocks whatever overlaps it, every
+    // frame of the overlap.
+    for (Shot& s : *shotManager) {
+        if (!s.exists) continue;
+        for (Enemy& e : *enemyManager) {
+            if (!e.exists || e.isShielded() || !e.isHitCircle(s)) continue;
+            e.knock(s.angleTo(e.x, e.y), GH::SHOT_BLOW_SPEED, 0);
+        }
+    }
+}
+
+void SceneMain::passChains() {
+    // An enemy knocked here becomes Blown and, when it lies further down the
+    // pool, knocks others later in this same pass.
+    for (Enemy& e1 : *enemyManager) {
+        if (!e1.exists || !e1.isBlown()) continue;
+        for (Enemy& e2 : *enemyManager) {
+            if (!e2.exists || !e2.isActive() || e2.isBlown()) continue;
+            if (!Tarn_hitCircle(e1.x, e1.y, e2.x, e2.y, e1.width * GH::ENEMY_DAMAGE_SIZE,
+                                e2.width)) {
+                continue;
+            }
+            // The loop goes on after a hit: one knocked enemy passes the same
+            // doubled multiplier to everything it touches in this frame.
+            int m = e1.multiplier * 2;
+            if (m > GH::MAIN_RATIO_MAX) m = GH::MAIN_RATIO_MAX;
+            if (m >= 4) Item::spawnBananas2(e1.x, e1.y, 1);
+            e2.multiplier = m;
+            recordChain(e1.chain);
+            e2.chain = e1.chain + 1;
+            message->showChain(m);
+            // The damage grows with the knocker's own multiplier, before the
+            // doubling: 1 gives the base damage, 2 about 1.69 times it.
+            const double l = std::log10(static_cast<double>(e1.multiplier) * 10.0);
+            const int damage = Tarn_truncInt(l * l * GH::ENEMY_BASE_DAMAGE);
+            e2.knock(directionTo(e1.x, e1.y, e2.x, e2.y), GH::ENEMY_BLOW_SPEED, damage);
+            e1.destroy();
+            enemyDestroyed = true;
+            timer = GH::MAIN_ATTACK_TIMER;
+            state = AttackStop;
+        }
+    }
+}
+
+void SceneMain::passPlayer() {
+    for (Enemy& e : *enemyManager) {
+        if (!e.exists) continue;
+        if (e.isBlown() && Tarn_hitCircle(player->x, player->y, e.x, e.y, player->width,
+                                          e.width * GH::ENEMY_DAMAGE_SIZE)) {
+            // Absorbed: the player turns the knocked enemy into a ring of
+            // homing reflections.
+            raiseRatio(e.multiplier);
+            e.destroy();
+            enemyDestroyed = true;
+            enemyAbsorbed = true;
+            const int n = e.reflectionCount();
+            message->showCount(n);
+            addMissiles(n);
+            const float first = static_cast<float>(Tarn_random(0, 359));
+            for (int k = 0; k < n; ++k) {
+                Reflection::create(player->x, player->y, e.multiplier,
+                                   first + k * (360.0f / static_cast<float>(n)), GH::REFLECT_SPEED);
+            }
+            spawnCircle(player->x, player->y, kRed);
+            player->absorbKnock(directionTo(e.x, e.y, player->x, player->y),
+                                GH::PLAYER_DAMAGE_SPEED);
+            state = AttackStop;
+            timer = GH::MAIN_ATTACK_TIMER;
+        } else if (e.isActive() && e.isHitCircle(*player)) {
+            const bool wasDamaged = player->damage(directionTo(e.x, e.y, player->x, player->y),
+                                                   GH::PLAYER_DAMAGE_SPEED);
+            if (!wasDamaged) {
+                Tarn_playWAV("damage", 0, -1);
+                damagePenalty();
+                state = DamageStop;
+                timer = GH::MAIN_DAMAGE_TIMER;
+            }
+        }
+    }
+}
+
+void SceneMain::playPassSounds() {
+    // One sound per kind of event and frame, restarted rather than stacked.
+    if (itemTaken) {
+        Tarn_haltChannel(5);
+        Tarn_playWAV("item", 0, 5);
+    }
+    if (enemyDestroyed) {
+        Tarn_haltChannel(7);
+        Tarn_playWAV("destroy1", 0, 7);
+    }
+    if (enemyAbsorbed) {
+        Tarn_haltChannel(4);
+        Tarn_playWAV("destroy2", 0, 4);
+    }
+    if (reflectionHit) {
+        Tarn_haltChannel(6);
+        Tarn_playWAV("reflect_hit", 0, 6);
+    }
+}
