@@ -213,7 +213,7 @@ void SceneMain::addLimit(int seconds) {
 
 void SceneMain::damagePenalty() {
     if (dmg1Val <= 0) return;
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "-%d", dmg1Val);
     spawnMessage(player->x, player->y, text, Colour{255, 0, 0});
     addLimit(-dmg1Val);
@@ -221,7 +221,7 @@ void SceneMain::damagePenalty() {
 
 void SceneMain::drainPenalty() {
     if (!player->isDamaged() || dmg2Time <= 0 || limit % dmg2Time != 0 || dmg2Val <= 0) return;
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "-%d", dmg2Val);
     spawnMessage(player->x, player->y, text, Colour{255, 0, 0});
     addLimit(-dmg2Val);
@@ -259,7 +259,7 @@ void SceneMain::setLimit(int oldLimit, int newLimit) {
     }
 
     if (lastTenSeconds && limitSeconds < prevLimitSeconds) {
-        char voice[8];
+        char voice[16];
         std::snprintf(voice, sizeof voice, "v%d", limitSeconds + 1);
         Tarn_playWAV("clock", 0, -1);
         Tarn_playWAV(voice, 0, -1);

@@ -112,7 +112,7 @@ void SceneMain::passItems() {
             if (i.kind == Item::Banana) seconds = GH::ITEM_BANANA_POWER;
             if (i.kind == Item::SmallBanana) seconds = GH::ITEM_BANANA2_POWER;
             addLimit(seconds);
-            char text[16];
+            char text[24];
             std::snprintf(text, sizeof text, "+%d", seconds);
             spawnMessage(i.x, i.y, text, kYellow);
             i.collect();
