@@ -1,0 +1,11 @@
+// The resource manifest: every texture and sound of the game, loaded once at
+// start-up under its key.
+#pragma once
+
+#include <string>
+
+// Loads the whole manifest, then creates the two scenes and starts the title.
+void loadResources();
+// The four stage textures ("back", "player", "enemy", "enemy2") from one
+// image-set folder; loading again replaces them.
+void loadImages(const std::string& folder);

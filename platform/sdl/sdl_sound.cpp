@@ -1,0 +1,88 @@
+// Sound effects by key on the mixer's channels and one streamed music track
+// with fades and a remembered volume.
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+
+#include "platform/tarn2.h"
+
+namespace {
+
+std::map<std::string, Mix_Chunk*>& sounds() {
+    static std::map<std::string, Mix_Chunk*> registry;
+    return registry;
+}
+
+Mix_Music* music = nullptr;
+int musicVolume = MIX_MAX_VOLUME;
+
+void freeMusic() {
+    if (music == nullptr) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    music = nullptr;
+}
+
+}  // namespace
+
+void Tarn_loadWAV(const std::string& key, const std::string& fileName) {
+    if (sounds().count(key) != 0) Tarn_disposeWAV(key);
+    Mix_Chunk* chunk = Mix_LoadWAV(fileName.c_str());
+    if (chunk == nullptr)
+        throw TarnError(std::string("Tarn_loadWAV: ") + Mix_GetError() + "(" + fileName + ")");
+    sounds()[key] = chunk;
+}
+
+void Tarn_playWAV(const std::string& key, int loops, int channel) {
+    auto it = sounds().find(key);
+    if (it == sounds().end()) throw TarnError("Tarn_playWAV: Has not exist key: " + key);
+    // No free channel with -1 simply means the sound is not heard.
+    Mix_PlayChannelTimed(channel, it->second, loops, -1);
+}
+
+void Tarn_haltChannel(int channel) {
+    Mix_HaltChannel(channel);
+}
+
+void Tarn_disposeWAV(const std::string& key) {
+    auto& registry = sounds();
+    if (key.empty()) {
+        for (auto& entry : registry) Mix_FreeChunk(entry.second);
+        registry.clear();
+        return;
+    }
+    auto it = registry.find(key);
+    if (it == registry.end()) throw TarnError("Tarn_disposeWAV: Has not exist key: " + key);
+    Mix_FreeChunk(it->second);
+    registry.erase(it);
+}
+
+void Tarn_playBgm(const std::string& fileName, int loops, int fadeInMs) {
+    // A new track always replaces the old one at once, fading or not.
+    freeMusic();
+    music = Mix_LoadMUS(fileName.c_str());
+    if (music == nullptr) throw TarnError(std::string("Tarn_playBgm: ") + Mix_GetError());
+    int result =
+        fadeInMs <= 0 ? Mix_PlayMusic(music, loops) : Mix_FadeInMusic(music, loops, fadeInMs);
+    if (result < 0) throw TarnError(std::string("Tarn_playBgm: ") + Mix_GetError());
+}
+
+void Tarn_stopBgm(int fadeOutMs) {
+    if (music == nullptr) return;
+    if (fadeOutMs <= 0) {
+        freeMusic();
+        return;
+    }
+    // Stays loaded while it fades; the next track or the shutdown frees it.
+    Mix_FadeOutMusic(fadeOutMs);
+}
+
+int Tarn_getBgmVolume() {
+    return musicVolume;
+}
+
+void Tarn_setBgmVolume(int volume) {
+    musicVolume = volume;
+    Mix_VolumeMusic(volume);
+}

@@ -1,0 +1,57 @@
+// Internal state of the SDL 1.2 / OpenGL / SDL_mixer backend, shared by its
+// source files. Game code never includes this.
+#pragma once
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <array>
+#include <string>
+
+#include "platform/tarn2.h"
+
+namespace tarn_sdl {
+
+// One loaded image: the OpenGL texture plus the converted 32-bit surface,
+// kept until the texture is deleted.
+class Texture {
+public:
+    explicit Texture(const std::string& fileName);                 // no transparency
+    Texture(const std::string& fileName, int c0, int c1, int c2);  // colour key
+    Texture(const std::string& fileName, int px, int py);          // colour of a pixel
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    virtual const std::string& getFileName() const;
+    virtual const std::array<int, 3>& getMask() const;
+    virtual void makeTexture(SDL_Surface* image);
+    virtual void setColorKey(SDL_Surface* image, uint32_t colour);
+    virtual SDL_Surface* loadBmp(const std::string& name);
+    virtual void bind();
+
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+    std::string fileName;
+    std::array<int, 3> mask{};
+    SDL_Surface* surface = nullptr;
+};
+
+struct State {
+    bool initialised = false;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    uint32_t videoFlags = 0;
+    int screenOffsetX = 0;
+    int screenOffsetY = 0;
+    SDL_Joystick* joystick = nullptr;
+    Texture* font = nullptr;
+};
+
+State& state();
+
+// Shutdown helpers of the texture and text files.
+void deleteFont();
+
+}  // namespace tarn_sdl

@@ -1,0 +1,71 @@
+// The general bitmap font and the frame counter.
+#include <GL/gl.h>
+
+#include <cstdarg>
+
+#include "platform/sdl/sdl_state.h"
+#include "platform/tarn2.h"
+#include "platform/tarn_text.h"
+
+namespace tarn_sdl {
+
+void deleteFont() {
+    delete state().font;
+    state().font = nullptr;
+}
+
+}  // namespace tarn_sdl
+
+using tarn_sdl::state;
+
+void Tarn_loadFont() {
+    tarn_sdl::deleteFont();
+    state().font = new tarn_sdl::Texture("resource/font/font.bmp", 0, 255, 0);
+}
+
+void Tarn_drawText(const char* text, int x, int y, float scale, int r, int g, int b, int a) {
+    tarn_sdl::Texture* font = state().font;
+    if (font == nullptr) return;
+    font->bind();
+    glColor4ub(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b),
+               static_cast<GLubyte>(a));
+    const float cellU = static_cast<float>(tarn::kFontCellW) / static_cast<float>(font->width);
+    const float cellV = static_cast<float>(tarn::kFontCellH) / static_cast<float>(font->height);
+    const float w = scale * tarn::kFontCellW;
+    const float h = scale * tarn::kFontCellH;
+    tarn::layoutText(text, x, scale, [&](int glyph, int gx) {
+        float u = static_cast<float>(glyph % tarn::kFontColumns) * cellU;
+        float v = static_cast<float>(glyph / tarn::kFontColumns) * cellV;
+        glPushMatrix();
+        glTranslatef(static_cast<float>(state().screenOffsetX),
+                     static_cast<float>(state().screenOffsetY), 0);
+        glTranslatef(static_cast<float>(gx), static_cast<float>(y), 0);
+        glBegin(GL_POLYGON);
+        glTexCoord2f(u, v);
+        glVertex2f(0, 0);
+        glTexCoord2f(u + cellU, v);
+        glVertex2f(w, 0);
+        glTexCoord2f(u + cellU, v + cellV);
+        glVertex2f(w, h);
+        glTexCoord2f(u, v + cellV);
+        glVertex2f(0, h);
+        glEnd();
+        glPopMatrix();
+    });
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Tarn_drawTextf(int x, int y, float scale, int r, int g, int b, int a, const char* format,
+                    ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = tarn::vformat(format, args);
+    va_end(args);
+    Tarn_drawText(text.c_str(), x, y, scale, r, g, b, a);
+}
+
+void Tarn_drawFps(int x, int y) {
+    Tarn_setBlend(BLEND_ALPHA);
+    tarn::fpsPosition(x, y, state().screenHeight);
+    Tarn_drawTextf(x, y, 0.5f, 255, 255, 255, 255, "FPS:%d", Tarn_getFps());
+}

@@ -1,0 +1,135 @@
+// Loading of the game settings. Every key is required, in a fixed order, and
+// each value is stored as soon as it is read.
+#include "settings/sysinfo.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "settings/configparser.h"
+
+int GH::WIDTH = 0;
+int GH::HEIGHT = 0;
+bool GH::DEBUG = false;
+std::string GH::SAVE_DATA;
+int GH::PLAYER_SIZE = 0;
+float GH::PLAYER_DAMAGE_SPEED = 0;
+float GH::PLAYER_DECAY_SPEED = 0;
+int GH::PLAYER_DAMAGE_TIMER = 0;
+int GH::PLAYER_COUNT_TIMER = 0;
+int GH::AIM_SIZE = 0;
+bool GH::AIM_REFLECT = false;
+int GH::SHOT_DECAY = 0;
+int GH::SHOT_RELOAD_TIMER = 0;
+float GH::SHOT_BLOW_SPEED = 0;
+int GH::SHOT_SIZE = 0;
+bool GH::SHOT_DAMAGE_ENEMY = false;
+int GH::SHOT_SEARCH_LENGTH = 0;
+int GH::REFLECT_SIZE = 0;
+float GH::REFLECT_SPEED = 0;
+float GH::REFLECT_BLOW_SPEED = 0;
+int GH::REFLECT_DAMAGE = 0;
+int GH::REFLECT_BULLET_CNT = 0;
+bool GH::REFLECT_BOSS_GUIDE = false;
+float GH::REFLECT_ROT_INIT = 0;
+float GH::REFLECT_ROT_INC = 0;
+float GH::REFLECT_ROT_MAX = 0;
+int GH::REFLECT_MARGIN = 0;
+int GH::ITEM_BANANA_POWER = 0;
+int GH::ITEM_BANANA2_POWER = 0;
+int GH::ITEM_SORB_SIZE = 0;
+float GH::ITEM_SORB_SPEED = 0;
+int GH::BULLET_SIZE = 0;
+int GH::MAIN_RATIO_MAX = 0;
+int GH::MAIN_REFLECT_TIMER = 0;
+int GH::MAIN_ATTACK_TIMER = 0;
+int GH::MAIN_DAMAGE_TIMER = 0;
+int GH::MAIN_SUICIDE_TIMER = 0;
+int GH::BEST_EASY = 0;
+int GH::BEST_NORMAL = 0;
+int GH::BEST_HARD = 0;
+int GH::BEST_HELL = 0;
+float GH::ENEMY_DAMAGE_SIZE = 0;
+float GH::ENEMY_BLOW_SPEED = 0;
+int GH::ENEMY_KIND_COUNT = 0;
+int GH::ENEMY_BASE_DAMAGE = 0;
+bool GH::ENEMY_HP_STRING = false;
+std::vector<int> GH::ENEMY_SIZE;
+std::vector<int> GH::ENEMY_SCORE;
+std::vector<float> GH::ENEMY_DECAY;
+
+namespace {
+
+std::string kindKey(const char* format, int kind) {
+    char key[64];
+    std::snprintf(key, sizeof key, format, kind);
+    return key;
+}
+
+}  // namespace
+
+void GH::load() {
+    loadFrom("resource/level/game.ini");
+}
+
+void GH::loadFrom(const std::string& fileName) {
+    ConfigParser p;
+    p.load(fileName);
+    WIDTH = p.getInt("WIDTH");
+    HEIGHT = p.getInt("HEIGHT");
+    DEBUG = p.getBool("DEBUG");
+    SAVE_DATA = p.getString("SAVE_DATA");
+    PLAYER_SIZE = p.getInt("PLAYER_SIZE");
+    PLAYER_DAMAGE_SPEED = p.getFloat("PLAYER_DAMAGE_SPEED");
+    PLAYER_DECAY_SPEED = p.getFloat("PLAYER_DECAY_SPEED");
+    PLAYER_DAMAGE_TIMER = p.getInt("PLAYER_DAMAGE_TIMER");
+    PLAYER_COUNT_TIMER = p.getInt("PLAYER_COUNT_TIMER");
+    AIM_SIZE = p.getInt("AIM_SIZE");
+    AIM_REFLECT = p.getBool("AIM_REFLECT");
+    SHOT_DECAY = p.getInt("SHOT_DECAY");
+    SHOT_RELOAD_TIMER = p.getInt("SHOT_RELOAD_TIMER");
+    SHOT_BLOW_SPEED = p.getFloat("SHOT_BLOW_SPEED");
+    SHOT_SIZE = p.getInt("SHOT_SIZE");
+    SHOT_DAMAGE_ENEMY = p.getBool("SHOT_DAMAGE_ENEMY");
+    SHOT_SEARCH_LENGTH = p.getInt("SHOT_SEARCH_LENGTH");
+    REFLECT_SIZE = p.getInt("REFLECT_SIZE");
+    REFLECT_SPEED = p.getFloat("REFLECT_SPEED");
+    REFLECT_BLOW_SPEED = p.getFloat("REFLECT_BLOW_SPEED");
+    REFLECT_DAMAGE = p.getInt("REFLECT_DAMAGE");
+    REFLECT_BULLET_CNT = p.getInt("REFLECT_BULLET_CNT");
+    REFLECT_BOSS_GUIDE = p.getBool("REFLECT_BOSS_GUIDE");
+    REFLECT_ROT_INIT = p.getFloat("REFLECT_ROT_INIT");
+    REFLECT_ROT_INC = p.getFloat("REFLECT_ROT_INC");
+    REFLECT_ROT_MAX = p.getFloat("REFLECT_ROT_MAX");
+    REFLECT_MARGIN = p.getInt("REFLECT_MARGIN");
+    ITEM_BANANA_POWER = p.getInt("ITEM_BANANA_POWER");
+    ITEM_BANANA2_POWER = p.getInt("ITEM_BANANA2_POWER");
+    ITEM_SORB_SIZE = p.getInt("ITEM_SORB_SIZE");
+    ITEM_SORB_SPEED = p.getFloat("ITEM_SORB_SPEED");
+    BULLET_SIZE = p.getInt("BULLET_SIZE");
+    MAIN_RATIO_MAX = p.getInt("MAIN_RATIO_MAX");
+    MAIN_REFLECT_TIMER = p.getInt("MAIN_REFLECT_TIMER");
+    MAIN_ATTACK_TIMER = p.getInt("MAIN_ATTACK_TIMER");
+    MAIN_DAMAGE_TIMER = p.getInt("MAIN_DAMAGE_TIMER");
+    MAIN_SUICIDE_TIMER = p.getInt("MAIN_SUICIDE_TIMER");
+    BEST_EASY = p.getInt("BEST_EASY");
+    BEST_NORMAL = p.getInt("BEST_NORMAL");
+    BEST_HARD = p.getInt("BEST_HARD");
+    BEST_HELL = p.getInt("BEST_HELL");
+    ENEMY_DAMAGE_SIZE = p.getFloat("ENEMY_DAMAGE_SIZE");
+    ENEMY_BLOW_SPEED = p.getFloat("ENEMY_BLOW_SPEED");
+    ENEMY_KIND_COUNT = p.getInt("ENEMY_KIND_COUNT");
+    ENEMY_BASE_DAMAGE = p.getInt("ENEMY_BASE_DAMAGE");
+    ENEMY_HP_STRING = p.getBool("ENEMY_HP_STRING");
+
+    // Element 0 stands for no kind: 0 in the int arrays, NaN in the float one.
+    // The arrays grow as the kinds are read, so an absurd ENEMY_KIND_COUNT
+    // fails on its first missing key instead of allocating for all of them.
+    ENEMY_SIZE.assign(1, 0);
+    ENEMY_SCORE.assign(1, 0);
+    ENEMY_DECAY.assign(1, std::numeric_limits<float>::quiet_NaN());
+    for (int n = 1; n <= ENEMY_KIND_COUNT; ++n) {
+        ENEMY_SIZE.push_back(p.getInt(kindKey("ENEMY_%02d_SIZE", n)));
+        ENEMY_SCORE.push_back(p.getInt(kindKey("ENEMY_%02d_SCORE", n)));
+        ENEMY_DECAY.push_back(p.getFloat(kindKey("ENEMY_%02d_DECAY", n)));
+    }
+}
