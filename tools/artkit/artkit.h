@@ -71,6 +71,9 @@ void writeBmp(const std::string& path, const Image& image);
 // Reads a 24-bit BMP written by writeBmp (used by the tests and the preview).
 Image readBmp(const std::string& path);
 
+// Box-filtered reduction by an integer factor (drawing large and reducing
+// gives small opaque pictures, like the window icon, smooth edges).
+Image downsample(const Image& image, int factor);
 // The smallest power of two >= n.
 int nextPow2(int n);
 // The image grown to power-of-two sides with fill; pixels keep their

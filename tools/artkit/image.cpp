@@ -121,6 +121,28 @@ Image readBmp(const std::string& path) {
     return image;
 }
 
+Image downsample(const Image& image, int factor) {
+    if (factor <= 1) return image;
+    Image out(image.width / factor, image.height / factor);
+    const int n = factor * factor;
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int dy = 0; dy < factor; ++dy) {
+                for (int dx = 0; dx < factor; ++dx) {
+                    const Rgb& p = image.at(x * factor + dx, y * factor + dy);
+                    r += p.r;
+                    g += p.g;
+                    b += p.b;
+                }
+            }
+            out.at(x, y) =
+                Rgb{uint8_t((r + n / 2) / n), uint8_t((g + n / 2) / n), uint8_t((b + n / 2) / n)};
+        }
+    }
+    return out;
+}
+
 int nextPow2(int n) {
     int p = 1;
     while (p < n) p <<= 1;
