@@ -3,9 +3,9 @@
 # Builds the generator executable <name> (linked with artkit) and runs it at
 # build time as `<name> <GAME_RESOURCE_DIR>`: it must write exactly the listed
 # files, given relative to the resource folder ("image/player.bmp"). They are
-# appended to RUNELLE_RESOURCE_OUTPUTS, so the 'resources' target builds them;
+# attached to the 'resources' target with runelle_add_resources;
 # they are written again only when the generator (its sources or the kit)
-# changes. The target art_<name> builds just these files.
+# changes. The target resources_art_<name> builds just these files.
 function(add_art_generator name)
   cmake_parse_arguments(ARG "" "" "SOURCES;OUTPUTS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -19,12 +19,5 @@ function(add_art_generator name)
     DEPENDS ${name}
     COMMENT "art ${name}"
     VERBATIM)
-  set_property(GLOBAL APPEND PROPERTY RUNELLE_RESOURCE_OUTPUTS ${outputs})
-  # The Makefile generator gives a custom command's rule only to targets of
-  # its own directory; a target here, made a dependency of 'resources' once
-  # the root has defined it, builds the files before 'resources' looks.
-  add_custom_target(art_${name} DEPENDS ${outputs})
-  # (A deferred call expands variables only when it runs: bake the name in.)
-  cmake_language(EVAL CODE
-    "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL add_dependencies resources art_${name})")
+  runelle_add_resources(art_${name} ${outputs})
 endfunction()
