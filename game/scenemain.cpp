@@ -57,6 +57,16 @@ SceneMain::SceneMain() {
     Shot::size = GH::SHOT_SIZE;
 }
 
+SceneMain::~SceneMain() {
+    levelManager->attachBack(nullptr);
+    delete levelManager;
+    delete player;
+    delete message;
+    delete saveData;
+    delete back;
+    back = nullptr;
+}
+
 void SceneMain::start() {
     saveData->load(GH::SAVE_DATA);
     Tarn_setBgmVolume(kFullVolume);

@@ -37,7 +37,9 @@ public:
     // manager, the player with its aim, the message, the background and the
     // six pools.
     SceneMain();
-    virtual ~SceneMain() = default;
+    // Scenes live for the whole run; only tests that build the game again
+    // and again destroy one.
+    virtual ~SceneMain();
     SceneMain(const SceneMain&) = delete;
     SceneMain& operator=(const SceneMain&) = delete;
 
@@ -98,6 +100,23 @@ public:
     int grade = 0;
     int bestGrade = 0;
 
+    // The six collision passes of update(), in the order they run. The first
+    // returns true when a bullet hit on the player ended the step.
+    bool passBullets();
+    void passItems();
+    void passReflections();
+    void passShots();
+    void passChains();
+    void passPlayer();
+    // One sound per kind of event and step, from the flags the passes set.
+    void playPassSounds();
+
+    // Flags of the grouped sounds, cleared at every stage step.
+    bool itemTaken = false;
+    bool enemyDestroyed = false;
+    bool enemyAbsorbed = false;
+    bool reflectionHit = false;
+
 private:
     // Parts of move() and update(), in the order they run.
     void moveIntro();
@@ -108,18 +127,4 @@ private:
     void startClear();
     void saveResult();
     void setBgmVolumeAndWait(int volume);
-
-    bool passBullets();
-    void passItems();
-    void passReflections();
-    void passShots();
-    void passChains();
-    void passPlayer();
-    void playPassSounds();
-
-    // Flags of the grouped sounds, cleared at every stage step.
-    bool itemTaken = false;
-    bool enemyDestroyed = false;
-    bool enemyAbsorbed = false;
-    bool reflectionHit = false;
 };

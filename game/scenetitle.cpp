@@ -39,6 +39,10 @@ SceneTitle::SceneTitle() {
     saveData = new ConfigParser();
 }
 
+SceneTitle::~SceneTitle() {
+    delete saveData;
+}
+
 std::string SceneTitle::timeText(int frames) {
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%03d", frames / 60 / 60, (frames / 60) % 60,

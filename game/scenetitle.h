@@ -22,7 +22,7 @@ public:
     static constexpr int kStaffRow = 4;
 
     SceneTitle();
-    virtual ~SceneTitle() = default;
+    virtual ~SceneTitle();
     SceneTitle(const SceneTitle&) = delete;
     SceneTitle& operator=(const SceneTitle&) = delete;
 

@@ -1,0 +1,261 @@
+// Whole runs through the real scenes on the headless platform: title, menu,
+// stage, clear, result and back; the pause menu; time over; the records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/enemy.h"
+#include "game/player.h"
+#include "game/pools.h"
+#include "game/runelle2.h"
+#include "game/scenemain.h"
+#include "game/scenetitle.h"
+#include "game/stagestate.h"
+#include "platform/headless/headless.h"
+#include "platform/tarn2.h"
+#include "settings/configparser.h"
+#include "tests/support/headless_runner.h"
+
+namespace {
+
+using runner::GameFolder;
+using runner::HeadlessRunner;
+
+constexpr uint8_t kLeft = TARN_MOUSE_LEFT;
+constexpr uint8_t kMiddle = TARN_MOUSE_MIDDLE;
+
+// The smallest stage: it ends in its first turn and clears in the next frame.
+constexpr const char* kInstantStage = "LIMIT(60)\nEND()\ncoroutine.yield()\n";
+// A stage that never ends by itself.
+constexpr const char* kEndlessStage = "LIMIT(60)\nwhile true do coroutine.yield() end\n";
+
+// Mouse heights of the menu rows.
+int menuRowY(int row) {
+    return 220 + 40 * (row + 1) - 10;
+}
+
+std::string saveValue(const GameFolder& folder, const std::string& key) {
+    ConfigParser p;
+    p.load((folder.root() / "save.dat").string());
+    return p.getString(key);
+}
+
+// Title -> menu -> the difficulty's row -> the stage's first play frame.
+void startStage(HeadlessRunner& run, int row) {
+    run.click(320, 100, kLeft);  // press the button on the title
+    ASSERT_EQ(run.title().state, SceneTitle::Menu);
+    run.setMouse(320, menuRowY(row));
+    run.frame();
+    ASSERT_EQ(run.title().choice, row);
+    run.click(320, menuRowY(row), kLeft);
+    ASSERT_EQ(run.title().state, SceneTitle::Starting);
+    ASSERT_TRUE(run.runUntil([&] { return run.currentScene() == 1; }, 100));
+    ASSERT_TRUE(run.runUntil([&] { return run.main().state == SceneMain::Play; }, 40));
+}
+
+int countSounds(const std::string& key) {
+    const auto& calls = headless::soundCalls();
+    return static_cast<int>(std::count_if(
+        calls.begin(), calls.end(), [&](const headless::SoundCall& c) { return c.key == key; }));
+}
+
+TEST(SceneFlow, InstantStageClearsInItsSecondPlayFrameAndWritesTheRecords) {
+    GameFolder folder("flow_easy");
+    folder.writeStage(EASY, kInstantStage);
+    HeadlessRunner run(folder, 1);
+    ASSERT_EQ(saveValue(folder, "EASY"), "215999");
+
+    startStage(run, EASY);
+    SceneMain& m = run.main();
+    run.frame();  // first play frame: the script's turn
+    EXPECT_EQ(m.state, SceneMain::Play);
+    EXPECT_EQ(limit, 3600);
+    run.frame();  // second: cleared before the limit runs
+    ASSERT_EQ(m.state, SceneMain::ClearSlow);
+    EXPECT_EQ(m.playTime, 2);
+    EXPECT_EQ(frameInterval, 66);
+    EXPECT_EQ(m.recordBlink, 40);
+    // The time is saved at the clear, the score only after the confirmation.
+    EXPECT_EQ(saveValue(folder, "EASY"), "2");
+    EXPECT_EQ(saveValue(folder, "EASY_SCORE"), "0");
+
+    ASSERT_TRUE(run.runUntil([&] { return m.state == SceneMain::ClearShown; }, 70));
+    EXPECT_EQ(frameInterval, 16);
+    EXPECT_EQ(m.timer, 90);
+
+    // A click during the countdown skips it and does not confirm as well.
+    run.click(320, 240, kLeft);
+    EXPECT_EQ(m.state, SceneMain::ClearShown);
+    EXPECT_EQ(m.timer, 0);
+    run.frame();
+    EXPECT_EQ(m.recordBlink, 0);  // the flicker ends with the countdown
+    EXPECT_EQ(saveValue(folder, "EASY_SCORE"), "0");
+
+    headless::setRecording(true);
+    run.click(320, 240, kLeft);
+    ASSERT_EQ(m.state, SceneMain::ResultFade);
+    EXPECT_EQ(m.totalScore, 67000);
+    EXPECT_EQ(m.grade, 5);
+    EXPECT_EQ(saveValue(folder, "EASY_SCORE"), "67000");
+    EXPECT_EQ(saveValue(folder, "EASY_GRADE"), "5");
+    EXPECT_EQ(saveValue(folder, "HELL_CLEAR"), "false");
+    EXPECT_EQ(headless::currentMusic(), "resource/sound/10.ogg");
+
+    ASSERT_TRUE(run.runUntil([&] { return m.state == SceneMain::Result; }, 200));
+    // Ten deaf frames, then button 1 returns to the title.
+    run.click(320, 240, kLeft);
+    EXPECT_EQ(run.currentScene(), 1);
+    run.frames(10);
+    run.click(320, 240, kLeft);
+    EXPECT_EQ(run.currentScene(), 0);
+    EXPECT_EQ(run.title().state, SceneTitle::PressButton);
+    EXPECT_EQ(run.title().saveData->getInt("EASY"), 2);
+    EXPECT_EQ(run.title().timeText(2), "00:00:033");
+    EXPECT_EQ(run.title().medals[EASY + 1], 0);  // grade 5: gold medal
+    EXPECT_TRUE(run.title().canChangeImages);
+}
+
+TEST(SceneFlow, HellClearUnlocksTheStaffRowEvenWithoutABetterTime) {
+    GameFolder folder("flow_hell");
+    folder.writeStage(HELL, kInstantStage);
+    folder.writeFile("save.dat",
+                     "EASY = 215999\nNORMAL = 215999\nHARD = 215999\nHELL = 1\n"
+                     "EASY_SCORE = 0\nNORMAL_SCORE = 0\nHARD_SCORE = 0\nHELL_SCORE = 99999\n"
+                     "HELL_CLEAR = false\n"
+                     "EASY_GRADE = 0\nNORMAL_GRADE = 0\nHARD_GRADE = 0\nHELL_GRADE = 7\n");
+    HeadlessRunner run(folder, 2);
+
+    // Before the clear the STAFF band keeps the choice.
+    run.click(320, 100, kLeft);
+    run.setMouse(320, menuRowY(HELL));
+    run.frame();
+    run.setMouse(320, 420);
+    run.frame();
+    EXPECT_EQ(run.title().choice, HELL);
+    run.click(320, menuRowY(HELL), kLeft);
+    ASSERT_TRUE(run.runUntil([&] { return run.main().state == SceneMain::Play; }, 140));
+    EXPECT_EQ(difficulty, HELL);
+
+    run.frames(2);
+    ASSERT_EQ(run.main().state, SceneMain::ClearSlow);
+    EXPECT_EQ(run.main().recordBlink, 0);  // 2 frames do not beat 1
+    EXPECT_EQ(saveValue(folder, "HELL"), "1");
+    EXPECT_EQ(saveValue(folder, "HELL_CLEAR"), "true");
+
+    ASSERT_TRUE(run.runUntil([&] { return run.main().state == SceneMain::ClearShown; }, 70));
+    run.click(0, 0, kLeft);
+    run.click(0, 0, kLeft);
+    ASSERT_EQ(run.main().state, SceneMain::ResultFade);
+    // Neither beats the stored values.
+    EXPECT_EQ(saveValue(folder, "HELL_SCORE"), "99999");
+    EXPECT_EQ(saveValue(folder, "HELL_GRADE"), "7");
+
+    ASSERT_TRUE(run.runUntil([&] { return run.main().state == SceneMain::Result; }, 200));
+    run.frames(10);
+    run.click(0, 0, kLeft);
+    ASSERT_EQ(run.currentScene(), 0);
+    run.click(320, 100, kLeft);
+    headless::setRecording(true);
+    headless::clearRecords();
+    run.setMouse(320, 420);
+    run.frame();
+    EXPECT_EQ(run.title().choice, SceneTitle::kStaffRow);
+    EXPECT_EQ(countSounds("click"), 1);
+    run.click(320, 420, kLeft);
+    EXPECT_EQ(run.title().state, SceneTitle::Staff);
+}
+
+TEST(SceneFlow, PauseMenuRowsFollowTheMouseAndDoWhatTheySay) {
+    GameFolder folder("flow_pause");
+    folder.writeStage(EASY, kEndlessStage);
+    HeadlessRunner run(folder, 3);
+    startStage(run, EASY);
+    SceneMain& m = run.main();
+    run.frames(30);
+    ASSERT_EQ(m.state, SceneMain::Play);
+
+    run.click(320, 100, kMiddle);
+    ASSERT_EQ(m.state, SceneMain::Pause);
+    EXPECT_EQ(m.pauseChoice, 2);  // opened on CANCEL, the mouse being elsewhere
+    const int frozenLimit = limit;
+    const int frozenTime = m.playTime;
+    struct {
+        int y, choice;
+    } bands[] = {{219, 2}, {220, 0}, {259, 0}, {260, 1}, {299, 1}, {300, 2}, {339, 2}, {340, 2}};
+    for (const auto& band : bands) {
+        run.setMouse(320, band.y);
+        run.frame();
+        EXPECT_EQ(m.pauseChoice, band.choice) << band.y;
+    }
+    EXPECT_EQ(limit, frozenLimit);
+    EXPECT_EQ(m.playTime, frozenTime);
+
+    // CANCEL, then button 3 pauses again and closes the menu too.
+    run.click(320, 310, kLeft);
+    EXPECT_EQ(m.state, SceneMain::Play);
+    run.click(320, 310, kMiddle);
+    ASSERT_EQ(m.state, SceneMain::Pause);
+    run.click(320, 310, kMiddle);
+    EXPECT_EQ(m.state, SceneMain::Play);
+
+    // RESTART starts the stage over, with the looped restart music.
+    run.frames(5);
+    run.click(320, 310, kMiddle);
+    headless::setRecording(true);
+    run.setMouse(320, 230);
+    run.frame();
+    run.click(320, 230, kLeft);
+    EXPECT_EQ(m.state, SceneMain::Intro);
+    EXPECT_EQ(m.playTime, 0);
+    EXPECT_EQ(limit, 180 * 60);
+    EXPECT_EQ(headless::currentMusic(), "resource/sound/5.ogg");
+    ASSERT_FALSE(headless::musicCalls().empty());
+    EXPECT_EQ(headless::musicCalls().back().loops, -1);
+
+    // BACK TO TITLE.
+    ASSERT_TRUE(run.runUntil([&] { return m.state == SceneMain::Play; }, 40));
+    run.frames(3);
+    run.click(320, 270, kMiddle);
+    ASSERT_EQ(m.state, SceneMain::Pause);
+    run.setMouse(320, 270);
+    run.frame();
+    run.click(320, 270, kLeft);
+    EXPECT_EQ(run.currentScene(), 0);
+    EXPECT_EQ(headless::currentMusic(), "resource/sound/99.ogg");
+}
+
+TEST(SceneFlow, TimeOverFadesTheMusicExplodesThePlayerAndWaitsForButtonOne) {
+    GameFolder folder("flow_timeover");
+    folder.writeStage(NORMAL, "LIMIT(2)\nBGM(\"3.ogg\")\nwhile true do coroutine.yield() end\n");
+    HeadlessRunner run(folder, 4);
+    startStage(run, NORMAL);
+    SceneMain& m = run.main();
+    headless::setRecording(true);
+    ASSERT_TRUE(run.runUntil([&] { return m.state != SceneMain::Play; }, 200));
+    ASSERT_EQ(m.state, SceneMain::TimeOver);
+    EXPECT_EQ(limit, 0);
+    EXPECT_EQ(m.timer, 60);
+    ASSERT_FALSE(headless::musicCalls().empty());
+    EXPECT_EQ(headless::musicCalls().back().op, "stop");
+    EXPECT_EQ(headless::musicCalls().back().ms, 1000);
+    EXPECT_TRUE(m.player->isDamaged());
+    // The second voice and the clock ran down to "v1".
+    EXPECT_EQ(countSounds("v1"), 1);
+    EXPECT_EQ(countSounds("v2"), 1);
+    EXPECT_EQ(countSounds("v3"), 0);
+
+    run.frames(60);
+    ASSERT_EQ(m.state, SceneMain::TimeOverShown);
+    EXPECT_FALSE(m.player->exists);
+    EXPECT_EQ(countSounds("destroy1"), 1);
+    run.frames(30);
+    EXPECT_EQ(m.state, SceneMain::TimeOverShown);
+    run.click(0, 0, kLeft);
+    EXPECT_EQ(run.currentScene(), 0);
+    // Nothing was recorded for a lost stage.
+    EXPECT_EQ(saveValue(folder, "NORMAL"), "215999");
+}
+
+}  // namespace
