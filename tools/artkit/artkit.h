@@ -244,6 +244,9 @@ double textWidth(cairo_t* cr, const std::string& text);
 // outlineColour drawn beneath it (0: no outline).
 void drawText(cairo_t* cr, const std::string& text, double x, double y, double align, Rgb fill,
               Rgb outlineColour = kBlack, double outlineWidth = 0);
+// The same, squeezed horizontally when wider than maxWidth.
+void drawTextFit(cairo_t* cr, const std::string& text, double x, double y, double align,
+                 double maxWidth, Rgb fill, Rgb outlineColour = kBlack, double outlineWidth = 0);
 
 // ---- generator entry -------------------------------------------------------
 

@@ -117,10 +117,13 @@ void fillShaded(cairo_t* cr, Rgb base, Rgb light, double lx, double ly, double r
     cairo_save(cr);
     setColour(cr, base);
     cairo_fill_preserve(cr);
+    // Nested save: restoring drops only this clip (the path survives a
+    // restore), never a clip the caller set.
+    cairo_save(cr);
     cairo_clip_preserve(cr);
     setRadial(cr, lx, ly, 0, radius, {{0, light, 1.0}, {1, light, 0.0}});
     cairo_paint(cr);
-    cairo_reset_clip(cr);
+    cairo_restore(cr);
     if (edgeWidth > 0) {
         setColour(cr, edge);
         cairo_set_line_width(cr, edgeWidth);

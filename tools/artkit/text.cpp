@@ -84,4 +84,18 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, double a
     cairo_restore(cr);
 }
 
+void drawTextFit(cairo_t* cr, const std::string& text, double x, double y, double align,
+                 double maxWidth, Rgb fill, Rgb outlineColour, double outlineWidth) {
+    const double w = textWidth(cr, text);
+    if (w <= maxWidth || w <= 0) {
+        drawText(cr, text, x, y, align, fill, outlineColour, outlineWidth);
+        return;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, maxWidth / w, 1.0);
+    drawText(cr, text, 0, 0, align, fill, outlineColour, outlineWidth);
+    cairo_restore(cr);
+}
+
 }  // namespace artkit
