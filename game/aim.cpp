@@ -92,6 +92,9 @@ void Aim::drawCross(int notReady) {
     int h = GH::AIM_SIZE * 3 / 5;
     int cx = Tarn_truncInt(x);
     int cy = Tarn_truncInt(y);
+    // A rectangle of size 0 would cover the whole screen: an aim too small
+    // for bars draws none.
+    if (h <= 0) return;
     float turn = -angle / 2;
     // Line width 0 fills the bars, 1 outlines them.
     Tarn_drawRectCenter(cx, cy, h, 4, notReady, turn, 0, 255, 0, 255);
