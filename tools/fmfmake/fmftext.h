@@ -106,11 +106,11 @@ inline FormationMap parseFormationText(const std::string& text, const std::strin
     bool inLayer = false;
     int layerLine = 0;
 
-    auto finishLayer = [&](int line) {
+    auto finishLayer = [&]() {
         if (!inLayer) return;
         if (rows.empty()) fail(name, layerLine, "layer without rows");
         if (!layers.empty() && rows.size() != layers.front().size()) {
-            fail(name, line,
+            fail(name, layerLine,
                  "layer has " + std::to_string(rows.size()) + " rows, the first layer has " +
                      std::to_string(layers.front().size()));
         }
@@ -146,7 +146,7 @@ inline FormationMap parseFormationText(const std::string& text, const std::strin
             continue;
         }
         if (first == "layer") {
-            finishLayer(lineNo);
+            finishLayer();
             inLayer = true;
             layerLine = lineNo;
             continue;
@@ -189,7 +189,7 @@ inline FormationMap parseFormationText(const std::string& text, const std::strin
         rows.push_back(row);
         rowLines.push_back(lineNo);
     }
-    finishLayer(lineNo);
+    finishLayer();
     if (layers.empty()) fail(name, lineNo, "no 'layer' in the source");
     if (layers.size() > 255) fail(name, lineNo, "more than 255 layers");
 
@@ -205,12 +205,12 @@ inline FormationMap parseFormationText(const std::string& text, const std::strin
         for (int y = 0; y < map.height; y++) {
             for (int x = 0; x < map.width; x++) {
                 const int v = layers[l][y][x];
-                const std::string where = " at column " + std::to_string(x + 1) + ", row " +
-                                          std::to_string(y + 1) + " of layer " + std::to_string(l);
+                const int line = layerRowLines[l][y];
+                const std::string where = " in column " + std::to_string(x + 1);
                 if (l == 0 && !isKind(v)) {
-                    fail(name, 0, "no enemy kind " + std::to_string(v) + where);
+                    fail(name, line, "no enemy kind " + std::to_string(v) + where);
                 }
-                if (l == 1 && v > 2) fail(name, 0, "no attribute " + std::to_string(v) + where);
+                if (l == 1 && v > 2) fail(name, line, "no attribute " + std::to_string(v) + where);
                 cells.push_back(static_cast<uint8_t>(v));
             }
         }

@@ -1,0 +1,497 @@
+// The stage-script host: each host function's effect and argument checks,
+// turn and wait timing in frames, fresh interpreters per stage, and how
+// script errors and game errors leave the interpreter.
+#include "script/levelmanager.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/enemy_fixture.h"
+#include "game/back.h"
+#include "tools/fmfmake/fmftext.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test runs in a scratch folder of its own, holding a stage folder
+// "stage" and the music folder the host functions name.
+class LevelManagerTest : public EnemyTest {
+protected:
+    void SetUp() override {
+        EnemyTest::SetUp();
+        oldDir = fs::current_path();
+        dir = fs::temp_directory_path() /
+              ("runelle_levelmanager_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "stage");
+        fs::create_directories(dir / "resource/sound");
+        for (const char* track : {"stage1.ogg", "boss1.ogg"}) {
+            std::ofstream(dir / "resource/sound" / track) << "OggS";
+        }
+        fs::current_path(dir);
+
+        limit = limitMax = 0;
+        stageEnd = false;
+        dmg1Val = dmg2Val = dmg2Time = 0;
+        bananaTimes.clear();
+        GH::MAIN_REFLECT_TIMER = 20;
+        GH::MAIN_ATTACK_TIMER = 10;
+        headless::setRecording(true);
+        manager.attachBack(&back);
+    }
+
+    void TearDown() override {
+        manager.lua->close();
+        levelmanager::back = nullptr;
+        fs::current_path(oldDir);
+        fs::remove_all(dir);
+        EnemyTest::TearDown();
+    }
+
+    static void write(const fs::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    void loadScript(const std::string& text) {
+        write(dir / "stage/run.lua", text);
+        manager.load("stage");
+    }
+
+    // Runs frames until pred holds; the frame (0-based) it first held after,
+    // or -1.
+    template <typename Pred>
+    int frameWhen(Pred pred, int maxFrames = 2000) {
+        for (int frame = 0; frame < maxFrames; frame++) {
+            manager.update();
+            if (pred()) return frame;
+        }
+        return -1;
+    }
+
+    static std::string errorOf(LevelManager& m) {
+        try {
+            m.update();
+        } catch (const TarnError& e) {
+            return e.what();
+        }
+        return "(no error)";
+    }
+
+    fs::path oldDir, dir;
+    Back back;
+    LevelManager manager;
+};
+
+TEST_F(LevelManagerTest, ArgumentChecksNameTheFunctionAndTheArgument) {
+    struct Case {
+        const char* call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"APPEAR(\"12\")", "SET_APPEAR_TIMER(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"ENEMY(1, 100)", "ENEMY(): Invalid parameter type. expected 3 to NUMBER type"},
+        {"ENEMY(\"1\", 100, 50)", "ENEMY(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"ENEMY(1, 100, 50, \"2\")", "ENEMY(): Invalid parameter type. expected 4 to NUMBER type"},
+        {"FMF(3)", "FMF(): Invalid parameter type. expected 1 to STRING type"},
+        {"FMF()", "FMF(): Invalid parameter type. expected 1 to STRING type"},
+        {"WAIT(\"10\")", "WAIT(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"WAIT2()", "WAIT2(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"BGM(1)", "BGM(): Invalid parameter type. expected 1 to STRING type"},
+        {"BGM2(nil)", "BGM2(): Invalid parameter type. expected 1 to STRING type"},
+        {"BGMOFF(\"500\")", "BGMOFF(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"LIMIT({})", "LIMIT(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"DMG1_VAL()", "DMG1_VAL(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"DMG2_VAL(\"1\")", "DMG2_VAL(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"DMG2_TIME(true)", "DMG2_TIME(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"RANK()", "RANK(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"ENEMY_HP(2)", "ENEMY_HP(): Invalid parameter type. expected 2 to NUMBER type"},
+        {"BANANA(\"5\")", "BANANA(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"BACK(3)", "BACK(): Invalid parameter type. expected 2 to NUMBER type"},
+        {"TIMER_REFLECT()", "TIMER_REFLECT(): Invalid parameter type. expected 1 to NUMBER type"},
+        {"TIMER_ATTACK(\"3\")",
+         "TIMER_ATTACK(): Invalid parameter type. expected 1 to NUMBER type"},
+    };
+    for (const Case& c : cases) {
+        loadScript(std::string(c.call) + "\nEND()\n");
+        EXPECT_EQ(errorOf(manager), c.message) << c.call;
+        EXPECT_FALSE(stageEnd) << c.call;
+        // The run is over for this script: no further turn, no further error.
+        EXPECT_NO_THROW(manager.update());
+        EXPECT_FALSE(stageEnd) << c.call;
+    }
+}
+
+TEST_F(LevelManagerTest, NothingHappensBeforeAllArgumentsAreChecked) {
+    const int hp2 = getKindHitPoints(2);
+    for (const char* call :
+         {"ENEMY(2, 10, 20, \"x\")", "ENEMY_HP(2, \"x\")", "BACK(3, \"x\")", "BGM2(false)"}) {
+        loadScript(call);
+        EXPECT_THROW(manager.update(), TarnError) << call;
+    }
+    EXPECT_EQ(enemyManager->count(), 0);
+    EXPECT_EQ(getKindHitPoints(2), hp2);
+    EXPECT_EQ(back.mode, Back::STILL);
+    EXPECT_TRUE(headless::musicCalls().empty());
+}
+
+TEST_F(LevelManagerTest, EachHostFunctionSetsItsValue) {
+    loadScript(R"(
+        APPEAR(30)
+        LIMIT(90)
+        DMG1_VAL(3) DMG2_VAL(4.9) DMG2_TIME(-5)
+        RANK(2)
+        ENEMY_HP(3, 77)
+        BANANA(30) BANANA(12.5)
+        BACK(3, 100)
+        TIMER_REFLECT(11) TIMER_ATTACK(12)
+        KINGYO()
+        WAIT(10.9)
+        END()
+    )");
+    manager.update();
+    EXPECT_EQ(defaultAppearTime, 30);
+    EXPECT_EQ(limit, 5400);
+    EXPECT_EQ(limitMax, 5400);
+    EXPECT_EQ(dmg1Val, 3);
+    EXPECT_EQ(dmg2Val, 4);
+    EXPECT_EQ(dmg2Time, -5);
+    EXPECT_EQ(rank, 2);
+    EXPECT_EQ(getKindHitPoints(3), 77);
+    EXPECT_EQ(bananaTimes, (std::vector<int>{1800, 720}));
+    EXPECT_EQ(back.mode, Back::TWIST);
+    EXPECT_EQ(back.timer, 100);
+    EXPECT_EQ(GH::MAIN_REFLECT_TIMER, 11);
+    EXPECT_EQ(GH::MAIN_ATTACK_TIMER, 12);
+    EXPECT_TRUE(kingyoMode);
+    EXPECT_EQ(levelmanager::waitCounter, 10);
+    EXPECT_FALSE(levelmanager::waitUntilClear);
+    EXPECT_TRUE(stageEnd);
+    EXPECT_TRUE(manager.lua->isFinished());
+}
+
+TEST_F(LevelManagerTest, NumbersAreTruncatedAndSecondsClampToTheIntRange) {
+    struct Case {
+        const char* call;
+        int limitFrames;
+    };
+    const Case cases[] = {
+        {"LIMIT(1.99)", 60},
+        {"LIMIT(-1.99)", -60},
+        {"LIMIT(0/0)", 0},
+        {"LIMIT(40000000)", INT_MAX},  // 2.4e9 frames
+        {"LIMIT(1e300)", INT_MAX},
+        {"LIMIT(-1e300)", INT_MIN},
+        {"LIMIT(math.huge)", INT_MAX},
+        {"LIMIT(math.maxinteger)", INT_MAX},
+    };
+    for (const Case& c : cases) {
+        loadScript(c.call);
+        manager.update();
+        EXPECT_EQ(limit, c.limitFrames) << c.call;
+        EXPECT_EQ(limitMax, c.limitFrames) << c.call;
+    }
+    loadScript("BANANA(-40000000) WAIT(1e20)");
+    manager.update();
+    EXPECT_EQ(bananaTimes.back(), INT_MIN);
+    EXPECT_EQ(levelmanager::waitCounter, INT_MAX);
+}
+
+TEST_F(LevelManagerTest, EnemyPlacesAtTruncatedPositionsAndTakesTheAttributeOnlyAsFourthOfFour) {
+    setDefaultAppearTime(45);
+    loadScript(R"(
+        ENEMY(2, 10.7, 20.2, 1)
+        ENEMY(2, 10, 20, 0)
+        ENEMY(2, 10, 20, 1, 5)
+        ENEMY(2, 10, 20, 2)
+        ENEMY(2, 10, 20)
+    )");
+    manager.update();
+    ASSERT_EQ(enemyManager->count(), 5);
+    const int attributes[] = {1, 0, 0, 2, 0};
+    for (int i = 0; i < 5; i++) {
+        const Enemy& e = (*enemyManager)[i];
+        EXPECT_EQ(e.kind, 2);
+        EXPECT_EQ(e.x, 10);
+        EXPECT_EQ(e.y, 20);
+        EXPECT_EQ(e.attribute, attributes[i]) << i;
+        EXPECT_EQ(e.state, Enemy::Appearing);
+        EXPECT_EQ(e.appearTime, 45);
+    }
+
+    // A full pool places nothing and sets no attribute, without an error.
+    for (int i = enemyManager->count(); i < EnemyManager::capacity; i++) spawn(1);
+    loadScript("ENEMY(2, 10, 20, 2) END()");
+    EXPECT_NO_THROW(manager.update());
+    EXPECT_TRUE(stageEnd);
+}
+
+TEST_F(LevelManagerTest, MusicCalls) {
+    loadScript(R"(
+        BGM("stage1.ogg") coroutine.yield()
+        BGMOFF(500) coroutine.yield()
+        BGM("stage1.ogg") BGMOFF() coroutine.yield()
+        BGM("stage1.ogg") BGMOFF(250, 1) coroutine.yield()
+    )");
+    manager.update();
+    ASSERT_EQ(headless::musicCalls().size(), 1u);
+    const headless::MusicCall& play = headless::musicCalls()[0];
+    EXPECT_EQ(play.op, "play");
+    EXPECT_EQ(play.fileName, "resource/sound/stage1.ogg");
+    EXPECT_EQ(play.loops, -1);
+    EXPECT_EQ(play.ms, 0);
+
+    for (int expectedFade : {500, 0, 0}) {
+        headless::clearRecords();
+        manager.update();
+        ASSERT_FALSE(headless::musicCalls().empty());
+        EXPECT_EQ(headless::musicCalls().back().op, "stop");
+        EXPECT_EQ(headless::musicCalls().back().ms, expectedFade);
+    }
+}
+
+TEST_F(LevelManagerTest, Bgm2FadesHoldsTheGameForASecondAndStartsTheNewTrack) {
+    loadScript(R"(BGM("stage1.ogg") coroutine.yield() BGM2("boss1.ogg") END())");
+    manager.update();
+    headless::clearRecords();
+    Tarn_waitFrame(16);
+    const uint32_t before = headless::ticks();
+    manager.update();
+    EXPECT_GE(headless::ticks() - before, 1000u);
+    const auto& calls = headless::musicCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].op, "stop");
+    EXPECT_EQ(calls[0].ms, 1000);
+    EXPECT_EQ(calls[1].op, "play");
+    EXPECT_EQ(calls[1].fileName, "resource/sound/boss1.ogg");
+    EXPECT_EQ(calls[1].loops, -1);
+    EXPECT_EQ(headless::currentMusic(), "resource/sound/boss1.ogg");
+    EXPECT_TRUE(stageEnd);
+}
+
+TEST_F(LevelManagerTest, QuitDuringBgm2ReachesTheCallerAsTheQuitRequest) {
+    loadScript(R"(BGM2("boss1.ogg") END())");
+    headless::requestQuit();
+    EXPECT_THROW(
+        {
+            try {
+                manager.update();
+            } catch (const TarnQuit& e) {
+                EXPECT_STREQ(e.what(), "dTarn system quit.");
+                throw;
+            }
+        },
+        TarnQuit);
+    EXPECT_FALSE(stageEnd);
+    for (const auto& c : headless::musicCalls()) EXPECT_NE(c.op, "play");
+}
+
+TEST_F(LevelManagerTest, GameErrorsInsideHostFunctionsReachTheCallerUnchanged) {
+    write(dir / "stage/bad.fmf", "FMX_0000000000000000");
+    struct Case {
+        const char* script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"BGM(\"nothing.ogg\")", "Tarn_playBgm: Couldn't open 'resource/sound/nothing.ogg'"},
+        {"FMF(\"bad.fmf\")", "Invalid FMF format (stage/bad.fmf)"},
+        {"ENEMY_HP(40, 5)", "setKindHitPoints: invalid enemy kind 40"},
+        {"ENEMY(7, 10, 10)", "spawnEnemy: invalid enemy kind 7"},
+        // pcall cannot swallow a failure of the game.
+        {"local ok = pcall(APPEAR, \"x\") END()",
+         "SET_APPEAR_TIMER(): Invalid parameter type. expected 1 to NUMBER type"},
+    };
+    for (const Case& c : cases) {
+        loadScript(c.script);
+        EXPECT_EQ(errorOf(manager), c.message) << c.script;
+        EXPECT_TRUE(manager.lua->isFinished());
+    }
+}
+
+TEST_F(LevelManagerTest, FormationsAreReadFromTheStageFolder) {
+    const fmfmake::FormationMap map = fmfmake::parseFormationText(
+        "chip 32 32\nlayer kinds\n....\n...G\nlayer attributes\n....\n...2\n", "test");
+    const std::vector<uint8_t> bytes = fmfmake::encodeFmf(map);
+    std::ofstream(dir / "stage/boss.fmf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    setDefaultAppearTime(30);
+    loadScript("FMF(\"boss.fmf\")");
+    manager.update();
+    ASSERT_EQ(enemyManager->count(), 1);
+    const Enemy& e = (*enemyManager)[0];
+    EXPECT_EQ(e.kind, 16);
+    EXPECT_EQ(e.x, 112);
+    EXPECT_EQ(e.y, 48);
+    EXPECT_TRUE(e.isBoss());
+    EXPECT_EQ(e.appearTime, 30);
+}
+
+TEST_F(LevelManagerTest, WaitGivesTheNextTurnNPlusOneFramesLater) {
+    struct Case {
+        const char* wait;
+        int frame;
+    };
+    const Case cases[] = {
+        {"WAIT(60)", 61},
+        {"WAIT(0)", 1},
+        {"WAIT(-5)", 1},
+        {"WAIT(5) WAIT(20)", 21},  // the last one counts
+        {"WAIT2(20) WAIT(3)", 4},
+        // No enemy alive: a WAIT2 ends in the first frame after the turn.
+        {"WAIT(3) WAIT2(30)", 1},
+    };
+    for (const Case& c : cases) {
+        loadScript(std::string(c.wait) + " coroutine.yield() ENEMY(1, 100, 50)");
+        // Frame 0 runs the turn with the WAIT.
+        EXPECT_EQ(frameWhen([] { return enemyManager->count() == 1; }), c.frame) << c.wait;
+        enemyManager->clear();
+    }
+}
+
+TEST_F(LevelManagerTest, WaitWithoutAYieldDoesNotEndTheTurn) {
+    loadScript("WAIT(100) ENEMY(1, 100, 50) coroutine.yield() END()");
+    manager.update();
+    EXPECT_EQ(enemyManager->count(), 1);
+    EXPECT_EQ(frameWhen([] { return stageEnd; }), 100);
+}
+
+TEST_F(LevelManagerTest, Wait2EndsInTheFrameOnlyOneEnemyIsLeft) {
+    loadScript(R"(
+        ENEMY(1, 100, 50) ENEMY(1, 200, 50)
+        WAIT2(600) coroutine.yield()
+        END()
+    )");
+    manager.update();  // frame 0
+    ASSERT_EQ(enemyManager->count(), 2);
+    int frame = 1;
+    for (; frame < 100; frame++) {
+        manager.update();
+        ASSERT_FALSE(stageEnd) << frame;
+    }
+    (*enemyManager)[0].exists = false;
+    manager.update();  // frame 100: one left, the turn runs now
+    EXPECT_TRUE(stageEnd);
+    EXPECT_EQ(levelmanager::waitCounter, 0);
+}
+
+TEST_F(LevelManagerTest, ASecondStageStartsFreshWithoutTheFirstOnesGlobals) {
+    loadScript("shared = 5 TIMER_REFLECT(33) RANK(1) WAIT(1000) coroutine.yield()");
+    manager.update();
+    EXPECT_EQ(levelmanager::waitCounter, 1000);
+
+    fs::create_directories(dir / "hard");
+    write(dir / "hard/run.lua", "if shared == nil and string == nil then END() end");
+    manager.load("hard");
+    EXPECT_EQ(levelmanager::waitCounter, 0);
+    EXPECT_EQ(levelmanager::stageFolder, "hard");
+    manager.update();
+    EXPECT_TRUE(stageEnd);
+    // Values set by the first stage's script persist.
+    EXPECT_EQ(GH::MAIN_REFLECT_TIMER, 33);
+    EXPECT_EQ(rank, 1);
+}
+
+TEST_F(LevelManagerTest, OnlyBaseCoroutineAndMathAreOpen) {
+    loadScript(R"(
+        if math.floor(2.5) == 2 and coroutine.yield ~= nil and type(print) == "function"
+           and string == nil and table == nil and io == nil and os == nil then
+            END()
+        end
+    )");
+    manager.update();
+    EXPECT_TRUE(stageEnd);
+}
+
+TEST_F(LevelManagerTest, LoadErrorsNameThePath) {
+    EXPECT_THROW(
+        {
+            try {
+                manager.load("nowhere");
+            } catch (const TarnError& e) {
+                EXPECT_STREQ(e.what(), "Not exist : nowhere/run.lua");
+                throw;
+            }
+        },
+        TarnError);
+    write(dir / "stage/run.lua", "WAIT(1 +\n");
+    try {
+        manager.load("stage");
+        ADD_FAILURE() << "no error";
+    } catch (const TarnError& e) {
+        EXPECT_STREQ(e.what(), "Lua Syntax error : stage/run.lua");
+    }
+    // A precompiled chunk is refused like a syntax error.
+    write(dir / "stage/run.lua", std::string("\x1bLuaT\0\x19\x93\r\n\x1a\n", 12));
+    try {
+        manager.load("stage");
+        ADD_FAILURE() << "no error";
+    } catch (const TarnError& e) {
+        EXPECT_STREQ(e.what(), "Lua Syntax error : stage/run.lua");
+    }
+    EXPECT_NO_THROW(manager.update());
+}
+
+TEST_F(LevelManagerTest, ScriptsCannotLoadBytecodeEither) {
+    loadScript(R"(
+        local f = load("\27LuaT\0\25\147\r\n\26\n")
+        local g = load("return 1")
+        if f == nil and g() == 1 and loadfile("stage/run.lua", "b") ~= nil then END() end
+    )");
+    manager.update();
+    EXPECT_TRUE(stageEnd);
+}
+
+TEST_F(LevelManagerTest, AScriptErrorStopsTheScriptAndTheGameGoesOn) {
+    loadScript("LIMIT(10) coroutine.yield() undefinedFunction() END()");
+    manager.update();
+    EXPECT_EQ(limit, 600);
+    EXPECT_NO_THROW(manager.update());
+    EXPECT_FALSE(stageEnd);
+    EXPECT_TRUE(manager.lua->isFinished());
+    for (int i = 0; i < 100; i++) EXPECT_NO_THROW(manager.update());
+    EXPECT_FALSE(stageEnd);
+    EXPECT_EQ(manager.lua->threadStackSize(), 0);
+}
+
+TEST_F(LevelManagerTest, StackStaysEmptyOverManyTurns) {
+    loadScript("for i = 1, 5000 do coroutine.yield(i, i, i) end END()");
+    for (int i = 0; i < 10000; i++) {
+        manager.update();
+        ASSERT_EQ(manager.lua->threadStackSize(), 0) << i;
+    }
+    EXPECT_TRUE(stageEnd);
+    EXPECT_TRUE(manager.lua->isFinished());
+
+    loadScript("error('stop')");
+    for (int i = 0; i < 10000; i++) manager.update();
+    EXPECT_EQ(manager.lua->threadStackSize(), 0);
+    EXPECT_EQ(lua_gettop(manager.lua->luaState), 0);
+}
+
+TEST_F(LevelManagerTest, NestedCoroutinesReachTheHostToo) {
+    loadScript(R"(
+        local co = coroutine.create(function() LIMIT(2) APPEAR("x") end)
+        coroutine.resume(co)
+    )");
+    EXPECT_EQ(errorOf(manager),
+              "SET_APPEAR_TIMER(): Invalid parameter type. expected 1 to NUMBER type");
+    EXPECT_EQ(limit, 120);
+}
+
+TEST_F(LevelManagerTest, WithoutABackgroundBackOnlyChecks) {
+    levelmanager::back = nullptr;
+    loadScript("BACK(3, 100) END()");
+    manager.update();
+    EXPECT_TRUE(stageEnd);
+    EXPECT_EQ(back.mode, Back::STILL);
+}
+
+}  // namespace
