@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 class SceneMain;
 class SceneTitle;
@@ -81,5 +82,17 @@ private:
     std::filesystem::path oldDir;
     long frameCount = 0;
 };
+
+// The texts of the general font among the recorded draw calls: consecutive
+// glyphs on one line joined back into their string, the skipped cells of
+// spaces (and of bytes the font lacks) restored as spaces.
+struct DrawnText {
+    int x, y;
+    std::string text;
+    int r, g, b, a;
+};
+std::vector<DrawnText> drawnTexts();
+// True when some drawn text equals text.
+bool wasDrawn(const std::string& text);
 
 }  // namespace runner
