@@ -75,7 +75,7 @@ void deepBlue(Canvas& canvas, const Theme& t, Rng& rng, unsigned seed) {
     cairo_stroke(cr);
     cairo_restore(cr);
     // The planet, lit from the upper left, its ring tilted across it.
-    const double px = 522, py = 104, pr = 36;
+    const double px = 548, py = 388, pr = 36;
     cairo_save(cr);
     ellipsePath(cr, px, py, pr * 2.0, pr * 0.5, 18);
     setColour(cr, t.starTint, 0.35);
