@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The window: its title and size, the cursor hotkey, F12 screenshots of
+# exactly the screen, and holding Escape to quit.
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_start_xvfb
+e2e_start_game
+
+[ "$(xdotool getwindowname "$GAME_WIN")" = "RUNELLE DRIVE 2" ] || e2e_fail "window title"
+[ "$(e2e_window_size)" = "640x480" ] || e2e_fail "window size $(e2e_window_size), expected 640x480"
+
+e2e_pointer_to_window
+[ "$("$X11PROBE" cursor)" = "shown" ] || e2e_fail "cursor hidden in a window"
+e2e_hold_key F10
+sleep 0.2
+[ "$("$X11PROBE" cursor)" = "hidden" ] || e2e_fail "F10 did not hide the cursor"
+e2e_hold_key F10
+sleep 0.2
+[ "$("$X11PROBE" cursor)" = "shown" ] || e2e_fail "second F10 did not show the cursor"
+
+shot="$GAME_RUN/tarnshot.bmp"
+e2e_hold_key F12
+for _ in $(seq 1 50); do [ -s "$shot" ] && break; sleep 0.1; done
+[ -s "$shot" ] || e2e_fail "F12 wrote no tarnshot.bmp"
+sleep 0.3
+[ "$(e2e_bmp_info "$shot")" = "640 480 24" ] || e2e_fail "screenshot header: $(e2e_bmp_info "$shot")"
+
+# The shot must show the screen the right way up: compared with what the X
+# server shows, it is closer than its own mirror image.
+import -window "$GAME_WIN" "$E2E_TMP/x.png" || e2e_fail "X capture"
+convert "$shot" -flip "$E2E_TMP/flipped.png"
+same=$(compare -metric RMSE "$shot" "$E2E_TMP/x.png" null: 2>&1 | awk '{ print $1 }')
+mirror=$(compare -metric RMSE "$E2E_TMP/flipped.png" "$E2E_TMP/x.png" null: 2>&1 | awk '{ print $1 }')
+e2e_log "screenshot distance to the screen $same, of its mirror image $mirror"
+awk -v s="$same" -v m="$mirror" 'BEGIN { exit !(s < m) }' || e2e_fail "screenshot upside down or not the screen"
+
+# A second F12 replaces the first file.
+first=$(stat -c %.9Y "$shot")
+sleep 0.2
+e2e_hold_key F12
+for _ in $(seq 1 50); do [ "$(stat -c %.9Y "$shot")" != "$first" ] && break; sleep 0.1; done
+[ "$(stat -c %.9Y "$shot")" != "$first" ] || e2e_fail "second F12 did not rewrite tarnshot.bmp"
+
+e2e_hold_key Escape 300
+e2e_wait_exit
+[ "$GAME_STATUS" -eq 0 ] || e2e_fail "status $GAME_STATUS after Escape"
+e2e_assert_quit_log
+echo "PASS"

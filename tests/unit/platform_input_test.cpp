@@ -1,0 +1,145 @@
+// Input query rules on the state sampled at the end of each frame, and the
+// game buttons built on them.
+#include <gtest/gtest.h>
+
+#include "game/runelle2.h"
+#include "platform/headless/headless.h"
+#include "platform/tarn2.h"
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override { headless::reset(); }
+    void frame() { Tarn_waitFrame(16); }
+};
+
+TEST_F(InputTest, HeldKeyIsPushedInExactlyOneFrame) {
+    headless::setKey(TARN_KEY_Z, true);
+    EXPECT_FALSE(Tarn_isKeyDown(TARN_KEY_Z)) << "input changes only at the frame step";
+    int pushed = 0, down = 0;
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        pushed += Tarn_isKeyPushed(TARN_KEY_Z);
+        down += Tarn_isKeyDown(TARN_KEY_Z);
+    }
+    EXPECT_EQ(pushed, 1);
+    EXPECT_EQ(down, 5);
+    headless::setKey(TARN_KEY_Z, false);
+    frame();
+    EXPECT_FALSE(Tarn_isKeyDown(TARN_KEY_Z));
+    headless::setKey(TARN_KEY_Z, true);
+    frame();
+    EXPECT_TRUE(Tarn_isKeyPushed(TARN_KEY_Z)) << "a new press is pushed again";
+}
+
+TEST_F(InputTest, KeyRangeIsChecked) {
+    headless::setKey(0, true);
+    headless::setKey(TARN_KEY_COUNT - 1, true);
+    frame();
+    EXPECT_TRUE(Tarn_isKeyDown(0));
+    EXPECT_TRUE(Tarn_isKeyPushed(TARN_KEY_COUNT - 1));
+    for (int key : {-1, TARN_KEY_COUNT, 100000, -100000}) {
+        EXPECT_FALSE(Tarn_isKeyDown(key)) << key;
+        EXPECT_FALSE(Tarn_isKeyPushed(key)) << key;
+    }
+}
+
+TEST_F(InputTest, MousePushedIsCurrentAndNotPrevious) {
+    headless::setMouseButtons(TARN_MOUSE_LEFT);
+    frame();
+    EXPECT_EQ(Tarn_getMousePushed(), TARN_MOUSE_LEFT);
+    headless::setMouseButtons(TARN_MOUSE_LEFT | TARN_MOUSE_RIGHT);
+    frame();
+    EXPECT_EQ(Tarn_getMousePushed(), TARN_MOUSE_RIGHT);
+    frame();
+    EXPECT_EQ(Tarn_getMousePushed(), 0);
+    // The position is read live, not sampled.
+    headless::setMouse(123, 45);
+    EXPECT_EQ(Tarn_getMouseX(), 123);
+    EXPECT_EQ(Tarn_getMouseY(), 45);
+}
+
+TEST_F(InputTest, JoystickButtonsAndRange) {
+    EXPECT_FALSE(Tarn_isJoyButtonPushed(0)) << "no joystick";
+    headless::setJoystick(4);
+    headless::setJoyButton(3, true);
+    frame();
+    EXPECT_TRUE(Tarn_isJoyButtonPushed(3));
+    EXPECT_FALSE(Tarn_isJoyButtonPushed(4)) << "button count is out of range";
+    EXPECT_FALSE(Tarn_isJoyButtonPushed(-1));
+    frame();
+    EXPECT_FALSE(Tarn_isJoyButtonPushed(3));
+}
+
+TEST_F(InputTest, JoystickDirectionsUseStrictThresholds) {
+    struct Case {
+        int16_t x, y;
+        int dir;
+        bool held;
+    };
+    const Case cases[] = {
+        {0, -26215, 0, true},     {0, -26214, 0, false}, {0, 26215, 1, true},
+        {0, 26214, 1, false},     {26215, 0, 2, true},   {26214, 0, 2, false},
+        {-26215, 0, 3, true},     {-26214, 0, 3, false}, {-32768, -32768, 3, true},
+        {32767, 32767, 4, false},  // not a direction
+    };
+    headless::setJoystick(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " dir " << c.dir);
+        headless::setJoyAxes(0, 0);
+        frame();
+        headless::setJoyAxes(c.x, c.y);
+        frame();
+        EXPECT_EQ(Tarn_isJoyDirDown(c.dir), c.held);
+        EXPECT_EQ(Tarn_isJoyDirPushed(c.dir), c.held);
+        frame();
+        EXPECT_EQ(Tarn_isJoyDirDown(c.dir), c.held);
+        EXPECT_FALSE(Tarn_isJoyDirPushed(c.dir)) << "held, so no longer pushed";
+    }
+}
+
+TEST_F(InputTest, NoJoystickMeansNoDirections) {
+    headless::setJoyAxes(-32768, 32767);
+    frame();
+    for (int dir = 0; dir < 4; ++dir) {
+        EXPECT_FALSE(Tarn_isJoyDirDown(dir));
+        EXPECT_FALSE(Tarn_isJoyDirPushed(dir));
+    }
+}
+
+TEST_F(InputTest, GameButtonsCombineKeyJoystickAndMouse) {
+    struct Source {
+        const char* name;
+        int key, joy;
+        uint8_t mouse;
+        bool (*pushed)();
+    };
+    const Source buttons[] = {
+        {"button 1", TARN_KEY_Z, 0, TARN_MOUSE_LEFT, isButton1Pushed},
+        {"button 2", TARN_KEY_X, 1, TARN_MOUSE_RIGHT, isButton2Pushed},
+        {"button 3", TARN_KEY_C, 2, TARN_MOUSE_MIDDLE, isButton3Pushed},
+    };
+    for (const Source& b : buttons) {
+        SCOPED_TRACE(b.name);
+        for (int source = 0; source < 3; ++source) {
+            headless::reset();
+            headless::setJoystick(3);
+            frame();
+            if (source == 0) headless::setKey(b.key, true);
+            if (source == 1) headless::setJoyButton(b.joy, true);
+            if (source == 2) headless::setMouseButtons(b.mouse);
+            frame();
+            EXPECT_TRUE(b.pushed()) << "source " << source;
+            frame();
+            EXPECT_FALSE(b.pushed()) << "held source " << source;
+        }
+    }
+    // The wrong mouse button does not count.
+    headless::reset();
+    headless::setMouseButtons(TARN_MOUSE_MIDDLE | TARN_MOUSE_RIGHT);
+    frame();
+    EXPECT_FALSE(isButton1Pushed());
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The resource manifest: load order, the first missing file stops start-up,
+// and switching image sets replaces exactly the four stage textures.
+#include "game/resources.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/runelle2.h"
+#include "platform/headless/headless.h"
+#include "platform/tarn2.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeBmp(const fs::path& path, int w, int h) {
+    fs::create_directories(path.parent_path());
+    unsigned char header[54] = {'B', 'M'};
+    auto put32 = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) header[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    header[26] = 1;
+    header[28] = 24;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(header), 54);
+}
+
+void touch(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "RIFF";
+}
+
+// A resource tree in a temporary folder, made the working directory.
+class ManifestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::reset();
+        oldDir = fs::current_path();
+        root = fs::temp_directory_path() / ("runelle2_res_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        const char* images[] = {"back", "player", "enemy",  "enemy2", "title", "tutorial",
+                                "tama", "shot",   "effect", "result", "staff", "font2"};
+        int size = 16;
+        for (const char* name : images) {
+            writeBmp(root / "resource/image" / (std::string(name) + ".bmp"), size, 8);
+            size += 16;
+        }
+        for (const char* name : {"back", "player", "enemy", "enemy2"})
+            writeBmp(root / "resource/image2" / (std::string(name) + ".bmp"), 8, 4);
+        for (const char* name : {"shot", "destroy1", "destroy2", "move", "item", "click", "crash",
+                                 "damage", "clock", "reflect_hit", "pi", "title", "clear", "kin"})
+            touch(root / "resource/sound" / (std::string(name) + ".wav"));
+        touch(root / "resource/sound/destroy3.ogg");
+        for (int i = 1; i <= 10; ++i)
+            touch(root / "resource/sound" / ("v" + std::to_string(i) + ".wav"));
+        fs::current_path(root);
+    }
+    void TearDown() override {
+        fs::current_path(oldDir);
+        fs::remove_all(root);
+        headless::reset();
+    }
+    static float drawnWidth(const std::string& key) {
+        headless::setRecording(true);
+        headless::clearRecords();
+        Tarn_drawTexture(key, 0, 0, 0, 0, 0, 0, 1, 1, 0, 255, 255, 255, 255);
+        headless::setRecording(false);
+        return headless::drawCalls().back().w;
+    }
+
+    fs::path oldDir;
+    fs::path root;
+};
+
+TEST_F(ManifestTest, MissingSeventhVoiceStopsAfterTheFirstSix) {
+    fs::remove(root / "resource/sound/v7.wav");
+    SceneTitle* titleBefore = sceneTitle;
+    try {
+        loadResources();
+        FAIL() << "no error";
+    } catch (const TarnError& e) {
+        EXPECT_STREQ(e.what(), "Tarn_loadWAV: Mix_LoadWAV_RW with NULL src(resource/sound/v7.wav)");
+    }
+    for (const char* key : {"back", "enemy2", "title", "staff", "font2"})
+        EXPECT_GT(drawnWidth(key), 0) << key;
+    EXPECT_NO_THROW(Tarn_playWAV("v6", 0, -1));
+    EXPECT_NO_THROW(Tarn_playWAV("destroy3", 0, -1));
+    EXPECT_THROW(Tarn_playWAV("v7", 0, -1), TarnError);
+    EXPECT_EQ(sceneTitle, titleBefore) << "no scene is created after a failure";
+}
+
+TEST_F(ManifestTest, MissingTextureStopsBeforeAnySound) {
+    fs::remove(root / "resource/image/tama.bmp");
+    try {
+        loadResources();
+        FAIL() << "no error";
+    } catch (const TarnError& e) {
+        EXPECT_STREQ(e.what(), "Tarn_Texture::loadBmp : not found file: resource/image/tama.bmp");
+    }
+    EXPECT_GT(drawnWidth("tutorial"), 0);
+    EXPECT_THROW(drawnWidth("shot"), TarnError);
+    EXPECT_THROW(Tarn_playWAV("shot", 0, -1), TarnError);
+}
+
+TEST_F(ManifestTest, ImageSetSwitchReplacesExactlyTheStageTextures) {
+    loadImages("resource/image/");
+    Tarn_loadTexture("title", "resource/image/title.bmp", {0, 255, 0});
+    float title = drawnWidth("title");
+    EXPECT_FLOAT_EQ(drawnWidth("back"), 16);
+    EXPECT_FLOAT_EQ(drawnWidth("enemy2"), 64);
+    loadImages("resource/image2/");
+    for (const char* key : {"back", "player", "enemy", "enemy2"})
+        EXPECT_FLOAT_EQ(drawnWidth(key), 8) << key;
+    EXPECT_FLOAT_EQ(drawnWidth("title"), title);
+}
+
+}  // namespace
