@@ -51,6 +51,9 @@ public:
     bool isFinished() const { return finished; }
     // Values on the coroutine's stack between turns (0 while it is healthy).
     int threadStackSize() const;
+    // The script's coroutine (nullptr without a compiled chunk), for drivers
+    // that need a hook on it, such as an instruction budget in a fuzz test.
+    lua_State* scriptThread() const { return thread; }
 
     // The Lua object a host function's state belongs to, or nullptr.
     static Lua* fromState(lua_State* L);
