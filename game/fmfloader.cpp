@@ -1,5 +1,6 @@
 #include "game/fmfloader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,13 +10,14 @@
 
 // ---- Layer2D ------------------------------------------------------------
 
-void Layer2D::load(int w, int h, const uint8_t* data) {
+void Layer2D::load(int w, int h, std::span<const uint8_t> data) {
     width = w > 0 ? w : 0;
     height = h > 0 ? h : 0;
     if (width == 0 || height == 0) width = height = 0;
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     cells.assign(n, 0);
-    for (std::size_t i = 0; i < n; ++i) cells[i] = data[i];
+    const std::size_t m = std::min(n, data.size());
+    for (std::size_t i = 0; i < m; ++i) cells[i] = data[i];
 }
 
 int Layer2D::get(int x, int y) const {
@@ -123,7 +125,9 @@ void FMFLoader::parse(const std::string& name) {
     layers.clear();
     layers.resize(static_cast<std::size_t>(layerCount));
     for (auto& layer : layers) {
-        layer.load(mapWidth, mapHeight, bytes.data() + position);
+        layer.load(
+            mapWidth, mapHeight,
+            std::span<const uint8_t>(bytes).subspan(position, static_cast<std::size_t>(perLayer)));
         position += static_cast<std::size_t>(perLayer);
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,9 @@ public:
     Layer2D() = default;
     virtual ~Layer2D() = default;
 
-    // bytes must hold width x height values; a negative size is taken as 0.
-    void load(int width, int height, const uint8_t* bytes);
+    // width x height cells from bytes, row by row; a negative size is taken
+    // as 0 and cells past the end of bytes stay 0.
+    void load(int width, int height, std::span<const uint8_t> bytes);
     // -1 outside the layer.
     virtual int get(int x, int y) const;
     // Ignored outside the layer.

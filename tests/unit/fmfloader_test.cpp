@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,13 @@ TEST(Layer2DTest, GetSetFillCopyAndDump) {
     small.load(2, 3, bytes);  // same cell count, other shape: ignored
     l.copyFrom(small);
     EXPECT_EQ(l.get(0, 0), 7);
+
+    Layer2D part;
+    part.load(3, 2, std::span<const uint8_t>(bytes, 4));  // cells past the bytes stay 0
+    EXPECT_EQ(part.cells, (std::vector<int>{1, 2, 3, 4, 0, 0}));
+    part.load(-2, 5, bytes);
+    EXPECT_EQ(part.width, 0);
+    EXPECT_EQ(part.get(0, 0), -1);
 
     testing::internal::CaptureStdout();
     small.dump();
