@@ -157,6 +157,8 @@ void banana(cairo_t* cr, double x, double y, double s) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, k, k);
+    // Centre the curved body, not its bounding box, on (x, y).
+    cairo_translate(cr, 8, -2);
     cairo_new_path(cr);
     cairo_move_to(cr, -14, -20);
     cairo_curve_to(cr, -24, 4, -6, 22, 22, 14);
