@@ -2,10 +2,13 @@
 // reflections, the 30 % shield rule, destruction and the boss aftermath.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/tarn_error.h"
+#include "settings/configparser.h"
 #include "tests/support/enemy_fixture.h"
 
 namespace {
@@ -454,6 +457,33 @@ TEST_F(EnemyCoreTest, ModuleQueriesWalkThePoolInOrder) {
     ratio = 2;
     destroyAllNormalEnemies();
     EXPECT_EQ(enemyManager->count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped settings suit the enemy rules: every kind that exists has a
+// size that leaves room to escape on the screen, and a knock-back decay
+// below 1 so that a knocked enemy comes to rest. Read with the parser alone,
+// so GH stays as the fixtures set it.
+TEST(EnemySettingsTest, ShippedSettingsSuitEveryKind) {
+    ConfigParser ini;
+    ini.load(std::string(RUNELLE_SOURCE_DIR) + "/resource/level/game.ini");
+    const int width = ini.getInt("WIDTH");
+    const int height = ini.getInt("HEIGHT");
+    EXPECT_GE(ini.getInt("ENEMY_KIND_COUNT"), 18);
+    for (int kind : {1, 2, 3, 4, 5, 6, 15, 16, 17, 18}) {
+        char key[32];
+        std::snprintf(key, sizeof key, "ENEMY_%02d_SIZE", kind);
+        const int size = ini.getInt(key);
+        EXPECT_GT(size, 0) << key;
+        EXPECT_LT(size, std::min(width, height) / 2) << key;
+        std::snprintf(key, sizeof key, "ENEMY_%02d_DECAY", kind);
+        const float decay = ini.getFloat(key);
+        EXPECT_GT(decay, 0) << key;
+        EXPECT_LT(decay, 1) << key;
+    }
 }
 
 }  // namespace
