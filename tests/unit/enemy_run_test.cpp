@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "tests/support/alloc_counter.h"
 #include "tests/support/enemy_fixture.h"
 
 namespace {
@@ -139,6 +140,43 @@ TEST_F(EnemyRunTest, EveryBigKindFightsAndDiesInEveryRank) {
             RecordProperty("frames", frame);
         }
     }
+}
+
+// Enemies run on the per-frame path: patterns, summons, hits, shields,
+// deaths, drawing and the boss aftermath allocate nothing.
+TEST_F(EnemyRunTest, AFightAllocatesNothing) {
+    rank = 2;
+    setDefaultAppearTime(10);
+    setKindHitPoints(17, 2000);
+    Enemy* boss = spawnAppearingEnemy(17, 320, 160, 0, 0);
+    ASSERT_NE(boss, nullptr);
+    boss->setAttribute(2);
+    spawnEnemy(15, 100, 100, 0, 0);
+    alloc_counter::Scope counting;
+    for (int frame = 0; frame < 1500 && boss->exists; ++frame) {
+        if (isBossDying()) {
+            updateBosses();
+            drawBosses();
+        } else {
+            enemyManager->updateAll();
+            bulletManager->updateAll();
+            particleManager->updateAll();
+            enemyManager->drawAll();
+            if (frame % 5 == 0 && boss->isHittable()) boss->hitByReflection(30, 1, 25);
+            if (frame % 20 == 0) boss->knock(0, 2, 40);
+            for (Enemy& e : *enemyManager) {
+                if (!e.exists || e.isBoss() || !e.isHittable()) continue;
+                if (frame % 3 == 0 && e.isActive()) e.knock(120, 3, 0);
+                e.hitByReflection(0, 1, 10);
+                if (e.isDead()) e.destroy();
+                break;
+            }
+        }
+    }
+    const std::size_t allocations = alloc_counter::count();
+    alloc_counter::stop();
+    EXPECT_FALSE(boss->exists);
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace
