@@ -38,8 +38,9 @@ inline constexpr Cell kKind16{0, 0, 256, 256};
 inline constexpr Cell kKind17{256, 0, 256, 256};
 inline constexpr Cell kKind18{0, 256, 256, 256};
 
-// The key of both sheets (the game reads it from pixel (0, 0)).
-inline constexpr artkit::Rgb kSheetKey = artkit::kKeyMagenta;
+// The key of both sheets (the game reads it from pixel (0, 0)); pure green,
+// like every other pixel-keyed sheet of the game.
+inline constexpr artkit::Rgb kSheetKey = artkit::kKeyGreen;
 
 // The body colour of a kind in a set.
 artkit::Rgb kindColour(const artkit::Theme& theme, int kind);

@@ -59,6 +59,7 @@ void drawBanana(cairo_t* cr, const Skin& s) {
     const Rgb peel = hex(0xffd93a), shade = hex(0xd89a18), tip = hex(0x5a3a18);
     cairo_save(cr);
     cairo_rotate(cr, -0.35);
+    cairo_scale(cr, 0.82, 0.82);
     auto crescent = [](cairo_t* k) {
         cairo_new_sub_path(k);
         cairo_arc(k, 0, -22, 34, 0.42, kPi - 0.42);

@@ -425,7 +425,9 @@ void Skin::lamp(cairo_t* cr, double x, double y, double r, Rgb colour) const {
 void Skin::exhaust(cairo_t* cr, double x, double y, double len, double h) const {
     cairo_save(cr);
     if (motif() == Motif::Reef) {
-        // Trailing tentacles instead of a flame.
+        // Trailing tentacles instead of a flame; shorter, as their thick
+        // round ends reach further than a flame's tip.
+        len *= 0.75;
         const Rgb t = lighten(theme_.enemy[2], 0.2);
         for (int i = -1; i <= 1; ++i) {
             double y0 = y + i * h * 0.6;

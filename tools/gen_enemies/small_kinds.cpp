@@ -33,8 +33,8 @@ void drifter(cairo_t* cr, const Skin& s, Rgb c) {
         s.part(
             cr, [](cairo_t* k) { cairo_rectangle(k, -50, -14, 16, 28); }, s.metal());
         s.part(
-            cr, [](cairo_t* k) { cairo_rectangle(k, -4, -56, 8, 16); }, s.metal());
-        s.lamp(cr, 0, -54, 5, s.theme().enemy[1]);
+            cr, [](cairo_t* k) { cairo_rectangle(k, -4, -50, 8, 14); }, s.metal());
+        s.lamp(cr, 0, -49, 5, s.theme().enemy[1]);
     } else {
         P fin = {{-18, -30}, {-54, -46}, {-40, -12}};
         s.part(
