@@ -20,7 +20,9 @@ clear_row() {  # $1 row height, $2 time key, $3 score key, $4 grade key
     [ "$(sc_save "$3")" = 0 ] || e2e_fail "$3 saved before the confirmation"
     e2e_log "$2 = 2 at the clear"
     # Slow motion (60 frames at 66 ms) and the 90-frame count-down.
-    sleep 6.5
+    sleep 5.5
+    sc_shot "game_clear_$2"
+    sleep 1
     sc_click_at 320 240
     sc_wait_save "$3" 67000 10
     sc_wait_save "$4" 5 10
