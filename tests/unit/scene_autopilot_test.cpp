@@ -223,4 +223,20 @@ TEST(Autopilot, TheSameSeedReplaysTheSameRun) {
     EXPECT_EQ(a.save, b.save);
 }
 
+TEST(Autopilot, EverySeedPlaysItsOwnRunWithConsistentCounters) {
+    std::vector<int> lengths;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const Play p = playStage(seed);
+        lengths.push_back(p.frames);
+        EXPECT_TRUE(p.cleared);
+        EXPECT_EQ(p.shotCount, p.shotSounds);
+        EXPECT_EQ(p.moveCount, p.moveSounds);
+        EXPECT_NE(p.save.find("NORMAL_SCORE = " + std::to_string(p.totalScore) + "\n"),
+                  std::string::npos);
+    }
+    std::sort(lengths.begin(), lengths.end());
+    EXPECT_GT(std::unique(lengths.begin(), lengths.end()) - lengths.begin(), 1);
+}
+
 }  // namespace
