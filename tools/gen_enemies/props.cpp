@@ -37,18 +37,18 @@ void drawBullet(cairo_t* cr, const Skin& s) {
     const Rgb c = bulletColour(s.motif());
     cairo_save(cr);
     if (s.motif() == Motif::Circuit)
-        roundedRectPath(cr, -12, -12, 24, 24, 5);
+        roundedRectPath(cr, -8, -8, 16, 16, 4);
     else if (s.motif() == Motif::Crystal)
-        polygonPath(cr, 0, 0, 4, 15, 90);
+        polygonPath(cr, 0, 0, 4, 11, 90);
     else
-        circlePath(cr, 0, 0, 13);
-    setRadial(cr, -3, -3, 0, 16,
+        circlePath(cr, 0, 0, 9);
+    setRadial(cr, -2, -2, 0, 11,
               {{0, kWhite}, {0.4, lighten(c, 0.35)}, {0.8, c}, {1, darken(c, 0.3)}});
     cairo_fill_preserve(cr);
     setColour(cr, s.edge());
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    circlePath(cr, -4, -4, 3.5);
+    circlePath(cr, -3, -3, 2.5);
     setColour(cr, kWhite);
     cairo_fill(cr);
     cairo_restore(cr);

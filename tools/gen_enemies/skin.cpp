@@ -60,6 +60,10 @@ Rgb Skin::flame() const {
     return theme_.engine;
 }
 
+Rgb Skin::neonOf(Rgb base) const {
+    return luminance(base) < 110 ? theme_.bossCore : base;
+}
+
 // ---- paths -------------------------------------------------------------------
 
 void Skin::straightPath(cairo_t* cr, const std::vector<Point>& pts) {
@@ -297,11 +301,13 @@ void Skin::body(cairo_t* cr, const PathFn& path, Rgb base, double cx, double cy,
               {{0, lighten(fill, 0.3)}, {0.5, fill}, {1, darken(fill, 0.4)}});
     cairo_fill_preserve(cr);
     cairo_clip(cr);
-    detail(cr, base, cx, cy, r);
+    // Neon needs light: a dull base glows in the set's core colour instead.
+    const Rgb glowColour = neonOf(base);
+    detail(cr, neon ? glowColour : base, cx, cy, r);
     if (neon) {
         // A neon rim just inside the dark edge.
         path(cr);
-        setColour(cr, base);
+        setColour(cr, glowColour);
         cairo_set_line_width(cr, edge_ * 3.2);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
@@ -328,7 +334,7 @@ void Skin::part(cairo_t* cr, const PathFn& path, Rgb base) const {
     if (neon) {
         cairo_clip(cr);
         path(cr);
-        setColour(cr, base);
+        setColour(cr, neonOf(base));
         cairo_set_line_width(cr, edge_ * 2.4);
         cairo_stroke(cr);
         cairo_reset_clip(cr);

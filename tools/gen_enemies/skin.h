@@ -72,6 +72,9 @@ public:
     Rgb edge() const;
     Rgb metal() const;
     Rgb flame() const;
+    // The glowing trim of a circuit part in base: base itself, or the set's
+    // core colour when base is too dark to glow.
+    Rgb neonOf(Rgb base) const;
 
 private:
     void detail(cairo_t* cr, Rgb base, double cx, double cy, double r) const;

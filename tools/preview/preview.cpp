@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/artkit/artkit.h"
+#include "tools/preview/scenes.h"
 #include "tools/preview/sheets.h"
 
 namespace {
@@ -170,6 +171,13 @@ void run(int argc, char** argv) {
             missing.push_back(spec.file);
         }
         writePng(r.surface, out + name + ".png");
+        tiles.push_back(r);
+    }
+    // The mock screens join the contact sheet after the sheets.
+    for (const std::string& scene : preview::writeScenes(root, out)) {
+        Rendered r;
+        r.surface = cairo_image_surface_create_from_png(scene.c_str());
+        r.title = std::filesystem::path(scene).filename().string() + "  (as drawn in the game)";
         tiles.push_back(r);
     }
     contactSheet(tiles, out + "contact.png");
