@@ -11,10 +11,18 @@ endif()
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
+# First bring the tree up to date, so a generator edited since the last build
+# does not pass for one that draws differently from run to run.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target resources
+  RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(rc)
+  message(FATAL_ERROR "resource build failed:\n${log}")
+endif()
+
 set(index 0)
 foreach(out ${outputs})
   if(NOT EXISTS ${out})
-    message(FATAL_ERROR "not built yet: ${out} (build the 'resources' target first)")
+    message(FATAL_ERROR "the resource build did not write ${out}")
   endif()
   configure_file(${out} ${WORK_DIR}/${index} COPYONLY)
   math(EXPR index "${index} + 1")
