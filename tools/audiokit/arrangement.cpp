@@ -1,5 +1,6 @@
 #include "tools/audiokit/arrangement.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -123,7 +124,10 @@ bool chordNotes(const std::string& token, const Chord& chord, int transpose, int
         // Close position in one octave from C: the voicing moves little from
         // chord to chord, like a keyboard player's left hand.
         const int base = 12 * (octave + 1);
-        for (int t : chord.tones) notes.push_back(base + mod12(rootPc + t));
+        std::vector<int> voiced;
+        for (int t : chord.tones) voiced.push_back(base + mod12(rootPc + t));
+        std::sort(voiced.begin(), voiced.end());
+        notes.insert(notes.end(), voiced.begin(), voiced.end());
         return true;
     }
     // "b7", "#4": a fixed interval from the major scale, altered. A plain 3, 5,

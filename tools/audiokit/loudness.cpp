@@ -43,15 +43,18 @@ double lufs(double meanPower) {
     return -0.691 + 10.0 * std::log10(std::max(meanPower, 1e-20));
 }
 
-// Mean power of each 400 ms block, starting every 100 ms; the last block may
-// run past the end, where silence is counted.
-std::vector<double> blockPowers(const std::vector<double>& power) {
+// Mean power of each 400 ms block, starting every 100 ms. With `pastEnd` the
+// last blocks run past the end, where silence is counted (a short effect is
+// heard as one burst in a 400 ms ear); without, only whole blocks count, as
+// for a programme.
+std::vector<double> blockPowers(const std::vector<double>& power, bool pastEnd) {
     const size_t block = secondsToFrames(0.4);
     const size_t step = secondsToFrames(0.1);
     std::vector<double> prefix(power.size() + 1, 0.0);
     for (size_t i = 0; i < power.size(); ++i) prefix[i + 1] = prefix[i] + power[i];
     std::vector<double> blocks;
     for (size_t start = 0; start < power.size(); start += step) {
+        if (!pastEnd && start + block > power.size() && start > 0) break;
         const size_t end = std::min(start + block, power.size());
         blocks.push_back((prefix[end] - prefix[start]) / static_cast<double>(block));
     }
@@ -68,7 +71,7 @@ double fromDb(double db) {
 }
 
 double integratedLoudness(const Sound& s) {
-    const std::vector<double> blocks = blockPowers(weightedPower(s));
+    const std::vector<double> blocks = blockPowers(weightedPower(s), false);
     double sum = 0.0;
     size_t n = 0;
     for (double b : blocks) {
@@ -92,7 +95,7 @@ double integratedLoudness(const Sound& s) {
 
 double maxMomentaryLoudness(const Sound& s) {
     double best = 0.0;
-    for (double b : blockPowers(weightedPower(s))) best = std::max(best, b);
+    for (double b : blockPowers(weightedPower(s), true)) best = std::max(best, b);
     return best > 0.0 ? lufs(best) : -100.0;
 }
 
@@ -162,6 +165,9 @@ void finishClip(Sound& s, double targetLufs, double ceilingDb, double fadeSecond
     trimTail(s, -80.0, fadeSeconds);
     fadeIn(s, 0.001);
     fadeOut(s, fadeSeconds);
+    // 10 ms of true silence after the fall: whatever the mixer does at the
+    // end of a sample (padding, resampling), it meets nothing but zeros.
+    s.resize(s.frames() + secondsToFrames(0.01));
 }
 
 }  // namespace audiokit

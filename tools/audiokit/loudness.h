@@ -38,7 +38,8 @@ void trimHead(Sound& s, double thresholdDb);
 
 // The finishing of every effect and voice clip: normalised to `targetLufs`
 // (momentary) under a `ceilingDb` peak, the silent end cut, a 1 ms rise so
-// the first sample does not jump, and a `fadeSeconds` fall to exact silence.
+// the first sample does not jump, a `fadeSeconds` fall to exact silence and
+// 10 ms of silence after it.
 void finishClip(Sound& s, double targetLufs, double ceilingDb, double fadeSeconds);
 
 }  // namespace audiokit
