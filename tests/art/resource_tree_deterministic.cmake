@@ -13,7 +13,7 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 
 # First bring the tree up to date, so a generator edited since the last build
 # does not pass for one that draws differently from run to run.
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target resources
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target resources --parallel 2
   RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(rc)
   message(FATAL_ERROR "resource build failed:\n${log}")
@@ -32,7 +32,7 @@ foreach(out ${outputs})
   file(REMOVE ${out})
 endforeach()
 string(TIMESTAMP start "%s")
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target resources
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target resources --parallel 2
   RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
 string(TIMESTAMP stop "%s")
 if(rc)

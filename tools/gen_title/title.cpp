@@ -4,10 +4,11 @@
 // rows, the rows' text up to about x 300 from y 200 to 415), so the picture
 // keeps its bright parts to the right and the top band clear: a ringed "2"
 // emblem on the right, the night side of a planet in the lower corner, a few
-// sparkles. Keyed on pure green (0, 255, 0).
+// sparkles, and the player's ship racing past. Keyed on pure green (0, 255, 0).
 #include <cmath>
 
 #include "tools/gen_title/titleart.h"
+#include "tools/playerart/ship.h"
 
 namespace titleart {
 
@@ -120,6 +121,33 @@ void sparkles(cairo_t* cr) {
     }
 }
 
+// The player's ship of the first set, racing up towards the emblem between
+// the logo and the menu, its trail streaming back to the picture's edge.
+void hero(cairo_t* cr) {
+    const double x = 176, y = 150, angle = 12;
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = -1; i <= 1; ++i) {
+        const double a = angle * kPi / 180;
+        const double bx = x - std::cos(a) * 40 + i * 12 * std::sin(a);
+        const double by = y + std::sin(a) * 40 + i * 12 * std::cos(a);
+        const double len = 118 - 30 * std::abs(i);
+        cairo_move_to(cr, bx, by);
+        cairo_line_to(cr, bx - std::cos(a) * len, by + std::sin(a) * len);
+        setColour(cr, kOutline);
+        cairo_set_line_width(cr, i == 0 ? 10 : 7);
+        cairo_stroke_preserve(cr);
+        setColour(cr, i == 0 ? hex(0x9fe8ff) : kCyan);
+        cairo_set_line_width(cr, i == 0 ? 4 : 3);
+        cairo_stroke(cr);
+    }
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -angle * kPi / 180);
+    cairo_scale(cr, 0.8, 0.8);
+    playerart::drawShip(cr, kThemes[0], playerart::Pose::Cruise);
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 Image titleSheet() {
@@ -127,6 +155,7 @@ Image titleSheet() {
     cairo_t* cr = canvas.cr();
     planet(cr);
     emblem(cr);
+    hero(cr);
     sparkles(cr);
     return finishKeyed(canvas, kKeyGreen, kOutline, 1.5, false);
 }
