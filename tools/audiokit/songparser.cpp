@@ -113,6 +113,7 @@ private:
         } else if (key == "swing") {
             need(line, 2);
             song_.swing = number(line.words[1], line.number);
+            if (song_.swing < 0.0 || song_.swing > 0.7) fail(line.number, "swing is 0 to 0.7");
         } else if (key == "loop") {
             need(line, 2);
             if (line.words[1] != "on" && line.words[1] != "off")
@@ -121,6 +122,8 @@ private:
         } else if (key == "tail") {
             need(line, 2);
             song_.tailSeconds = number(line.words[1], line.number);
+            if (song_.tailSeconds < 0.0 || song_.tailSeconds > 30.0)
+                fail(line.number, "tail is 0 to 30 seconds");
         } else if (key == "echo") {
             need(line, 4);
             song_.echoSteps = number(line.words[1], line.number);
