@@ -72,6 +72,9 @@ void setJoystick(int buttonCount);  // 0 = no joystick
 void setJoyButton(int button, bool down);
 void setJoyAxes(int16_t x, int16_t y);
 void requestQuit();  // a window-close event at the next Tarn_waitFrame
+// The window-close event arrives at the waits-th Tarn_waitFrame from now
+// (1 = the next one), to let a whole program run a number of frames.
+void requestQuitAfter(int waits);
 
 // Simulated clock: Tarn_waitFrame sleeps by advancing it; tests may advance
 // it to stand for time spent drawing. sleepCount() counts 1 ms sleeps.

@@ -9,6 +9,7 @@
 #include "platform/tarn2.h"
 #include "platform/tarn_frame.h"
 #include "platform/tarn_input.h"
+#include "platform/tarn_log.h"
 #include "platform/tarn_text.h"
 
 namespace headless::detail {
@@ -77,9 +78,9 @@ public:
         return axis == 0 ? s.joyAxisX : axis == 1 ? s.joyAxisY : 0;
     }
     bool pollQuitEvent() override {
-        bool quit = state().quitRequested;
-        state().quitRequested = false;
-        return quit;
+        int& countdown = state().quitCountdown;
+        if (countdown <= 0) return false;
+        return --countdown == 0;
     }
     void iconify() override { state().iconifyCount += 1; }
     void toggleCursor() override { Tarn_toggleCursor(); }
@@ -163,7 +164,10 @@ void setJoyAxes(int16_t x, int16_t y) {
     state().joyAxisY = y;
 }
 void requestQuit() {
-    state().quitRequested = true;
+    requestQuitAfter(1);
+}
+void requestQuitAfter(int waits) {
+    state().quitCountdown = waits;
 }
 
 uint32_t ticks() {
@@ -204,6 +208,8 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     s.screenHeight = height;
     if (fullScreen) Tarn_toggleCursor();
     Tarn_setCaption("%s", caption.c_str());
+    // Like the real start-up: each run's log holds only that run's errors.
+    tarn::clearRunLog();
     Tarn_loadFont();
     s.screenOffsetX = s.screenOffsetY = 0;
     s.initialised = true;
