@@ -131,7 +131,14 @@ GameFolder::GameFolder(const std::string& name,
     for (int i = 1; i <= 10; ++i) {
         provide(dir, "resource/sound/v" + std::to_string(i) + ".wav", placeholderSound);
     }
-    // Music is opened by file name: every numbered track a script may name.
+    // Music is opened by file name: every built track, and a numbered
+    // placeholder for each a test script may name.
+    std::error_code ec;
+    for (const auto& f :
+         fs::directory_iterator(fs::path(RUNELLE_GAME_DIR) / "resource/sound", ec)) {
+        const std::string rel = "resource/sound/" + f.path().filename().string();
+        if (!fs::exists(dir / rel)) provide(dir, rel, placeholderSound);
+    }
     for (int i = 0; i <= 99; ++i) {
         provide(dir, "resource/sound/" + std::to_string(i) + ".ogg", placeholderSound);
     }
