@@ -67,6 +67,9 @@ void writeBmpHeader(const fs::path& p, int width, int height) {
 template <class Make>
 void provide(const fs::path& root, const std::string& relative, Make make) {
     const fs::path target = root / relative;
+    // Provided once: a second call must never write through the link into
+    // the built tree.
+    if (fs::exists(fs::symlink_status(target))) return;
     fs::create_directories(target.parent_path());
     const fs::path built = fs::path(RUNELLE_GAME_DIR) / relative;
     std::error_code ec;
@@ -137,7 +140,7 @@ GameFolder::GameFolder(const std::string& name,
     for (const auto& f :
          fs::directory_iterator(fs::path(RUNELLE_GAME_DIR) / "resource/sound", ec)) {
         const std::string rel = "resource/sound/" + f.path().filename().string();
-        if (!fs::exists(dir / rel)) provide(dir, rel, placeholderSound);
+        provide(dir, rel, placeholderSound);
     }
     for (int i = 0; i <= 99; ++i) {
         provide(dir, "resource/sound/" + std::to_string(i) + ".ogg", placeholderSound);
@@ -160,6 +163,8 @@ void GameFolder::writeStage(int difficulty, const std::string& lua) {
 void GameFolder::writeFile(const std::string& relative, const std::string& text) {
     const fs::path p = dir / relative;
     fs::create_directories(p.parent_path());
+    // Never write through a link into the built tree.
+    if (fs::is_symlink(fs::symlink_status(p))) fs::remove(p);
     std::ofstream(p, std::ios::binary) << text;
 }
 
