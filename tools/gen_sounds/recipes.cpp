@@ -319,7 +319,7 @@ Sound clock() {
         const float wood = high.next(2450.0) * decay60(t, 0.05) * 0.6f +
                            low.next(1180.0) * decay60(t, 0.08) * 0.5f;
         const float tick = hp.process(rng.noise()) * fallTo0(t, 0.004, 2.0);
-        return (wood + tick * 0.8f) * fallTo0(t, 0.11, 2.0);
+        return (wood + tick * 0.25f) * fallTo0(t, 0.11, 2.0);
     });
     return centred(m);
 }
