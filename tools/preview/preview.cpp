@@ -52,25 +52,25 @@ void label(cairo_t* cr, double x, double y, const std::string& text, Rgb colour)
     drawText(cr, text, x + 2, y + 10, 0, colour);
 }
 
-cairo_surface_t* render(const SheetSpec& spec, const Image& image) {
+cairo_surface_t* render(const SheetSpec& sheet, const Image& image) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
-    const Rgb key = spec.mask == Mask::Green     ? kKeyGreen
-                    : spec.mask == Mask::Magenta ? kKeyMagenta
-                    : spec.mask == Mask::Corner  ? image.at(0, 0)
+    const Rgb key = sheet.mask == Mask::Green     ? kKeyGreen
+                    : sheet.mask == Mask::Magenta ? kKeyMagenta
+                    : sheet.mask == Mask::Corner  ? image.at(0, 0)
                                                  : Rgb{};
-    const bool keyed = spec.mask != Mask::None;
+    const bool keyed = sheet.mask != Mask::None;
     for (int y = 0; y < image.height; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(stride) * y);
         for (int x = 0; x < image.width; ++x) {
             const bool light = ((x / 8) + (y / 8)) % 2 == 0;
             // Neutral greys; additive sheets go on a dark ground as in play.
-            int ground = spec.additive ? (light ? 0x24 : 0x18) : (light ? 0x88 : 0x70);
+            int ground = sheet.additive ? (light ? 0x24 : 0x18) : (light ? 0x88 : 0x70);
             Rgb p = image.at(x, y);
             Rgb out{uint8_t(ground), uint8_t(ground), uint8_t(ground)};
-            if (spec.additive) {
+            if (sheet.additive) {
                 out =
                     Rgb{uint8_t(std::min(255, ground + p.r)), uint8_t(std::min(255, ground + p.g)),
                         uint8_t(std::min(255, ground + p.b))};
@@ -83,7 +83,7 @@ cairo_surface_t* render(const SheetSpec& spec, const Image& image) {
     cairo_surface_mark_dirty(s);
     cairo_t* cr = cairo_create(s);
     cairo_set_line_width(cr, 1);
-    for (const CellRect& c : spec.cells) {
+    for (const CellRect& c : sheet.cells) {
         setColour(cr, hex(0xffe000), 0.9);
         cairo_rectangle(cr, c.x + 0.5, c.y + 0.5, c.w - 1, c.h - 1);
         cairo_stroke(cr);
@@ -154,21 +154,21 @@ void run(int argc, char** argv) {
     std::filesystem::create_directories(out);
     std::vector<Rendered> tiles;
     std::vector<std::string> missing;
-    for (const SheetSpec& spec : preview::allSheets()) {
-        std::string name = spec.file;
+    for (const SheetSpec& sheet : preview::allSheets()) {
+        std::string name = sheet.file;
         std::replace(name.begin(), name.end(), '/', '_');
         name = name.substr(0, name.size() - 4);
         Rendered r;
-        if (std::filesystem::exists(root + spec.file)) {
-            Image image = readBmp(root + spec.file);
-            r.surface = render(spec, image);
-            r.title = spec.file + "  " + std::to_string(image.width) + "x" +
-                      std::to_string(image.height) + "  " + maskName(spec.mask) +
-                      (spec.additive ? ", additive" : "");
+        if (std::filesystem::exists(root + sheet.file)) {
+            Image image = readBmp(root + sheet.file);
+            r.surface = render(sheet, image);
+            r.title = sheet.file + "  " + std::to_string(image.width) + "x" +
+                      std::to_string(image.height) + "  " + maskName(sheet.mask) +
+                      (sheet.additive ? ", additive" : "");
         } else {
-            r.surface = missingTile(spec.file);
-            r.title = spec.file + "  MISSING";
-            missing.push_back(spec.file);
+            r.surface = missingTile(sheet.file);
+            r.title = sheet.file + "  MISSING";
+            missing.push_back(sheet.file);
         }
         writePng(r.surface, out + name + ".png");
         tiles.push_back(r);
