@@ -332,7 +332,11 @@ void SceneMain::drawResult(float fade) {
         Tarn_drawTextf(350, y, 0.5f, 255, 255, b, a, "%s", letters[i].c_str());
         const int c = toColor(static_cast<float>(a - 30));
         drawNumberText(value, 453, y + 32, c, c, c, a);
-        Tarn_drawTextf(585, y, 0.8f, 255, 255, b, a, "%6d", scores[i]);
+        // The score column: at the larger size the row's six characters
+        // would run 95 pixels past the right edge and hide every digit, so
+        // it is drawn at half size, ending inside the screen and above the
+        // count.
+        Tarn_drawTextf(536, y, 0.5f, 255, 255, b, a, "%6d", scores[i]);
         if (f < 0.1f) return;
     }
 

@@ -573,3 +573,32 @@ TEST_F(StageTest, UnknownDifficultyRaisesTodo) {
 }
 
 }  // namespace
+
+TEST_F(StageTest, ResultScoresFitOnTheScreenBesideTheirCounts) {
+    // Largest partial scores and long count texts: every glyph of the result
+    // screen must lie inside the 640-pixel screen, and a score must not sit
+    // on top of its row's count.
+    shotCount = moveCount = 0;
+    chainMax = 30;
+    missileCount = 2000;
+    damageCount = 0;
+    limit = limitMax;
+    m->playTime = 2;
+    m->calcResult();
+    m->drawResult(1.0f);
+    for (const auto& c : headless::drawCalls()) {
+        if (c.kind != headless::DrawKind::Glyph) continue;
+        EXPECT_LE(c.x + c.w, 640.0f) << "glyph " << c.glyph << " at x " << c.x << " y " << c.y;
+    }
+    for (int i = 0; i < 7; ++i) {
+        const float rowY = 70.0f + 44 * i;
+        float scoreBottom = 0, countTop = 1e9f;
+        for (const auto& c : headless::drawCalls()) {
+            if (c.kind == headless::DrawKind::Glyph && c.y == rowY && c.x > 400)
+                scoreBottom = std::max(scoreBottom, c.y + c.h);
+            if (c.key == "font2" && c.y > rowY && c.y < rowY + 44)
+                countTop = std::min(countTop, c.y);
+        }
+        EXPECT_LE(scoreBottom, countTop) << "row " << i;
+    }
+}
