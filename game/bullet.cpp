@@ -1,5 +1,7 @@
 #include "game/bullet.h"
 
+#include <cstdint>
+
 #include "game/particle.h"
 #include "game/player.h"
 #include "game/pools.h"
@@ -76,7 +78,8 @@ void Bullet::convertAll() {
         float a = Tarn_atan2Deg(-(static_cast<float>(GH::HEIGHT / 2) - b.y),
                                 static_cast<float>(GH::WIDTH / 2) - b.x);
         // The value follows the slot in the pool, not the order of firing.
-        spawnNumber(b.x, b.y, a, 5, static_cast<float>((i + 1) * 10 * ratio),
+        // Wide product: a settings file may allow very large multipliers.
+        spawnNumber(b.x, b.y, a, 5, static_cast<float>(static_cast<int64_t>(i + 1) * 10 * ratio),
                     static_cast<float>(ratio));
         spawnDestroy(b.x, b.y, Colour{255, 0, 0});
         b.vanish();

@@ -137,6 +137,24 @@ TEST_F(BulletTest, ConvertAllValuesComeFromThePoolSlot) {
     EXPECT_GE(particlesOfKind(Particle::Kind::Destroy), 2);
 }
 
+TEST_F(BulletTest, ConvertAllValueDoesNotWrapForLargeMultipliers) {
+    // A settings file may allow multipliers far above the shipped 64; the
+    // last slot's value (256 * 10 * ratio) must not wrap around.
+    ratio = 1 << 20;
+    for (int i = 0; i < BulletManager::capacity; ++i) Bullet::create(100, 100, 0, 0, 0, 0);
+    for (int i = 1; i < BulletManager::capacity - 1; ++i) {
+        (*bulletManager)[static_cast<std::size_t>(i)].exists = false;
+    }
+    Bullet::convertAll();
+    std::vector<float> values;
+    for (const Particle& p : *particleManager) {
+        if (p.exists && p.kindCode == Particle::Kind::Number) values.push_back(p.value1);
+    }
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_FLOAT_EQ(values[0], 10.0f * (1 << 20));
+    EXPECT_FLOAT_EQ(values[1], 2560.0f * (1 << 20));
+}
+
 TEST_F(BulletTest, DrawsTheBulletCell) {
     headless::setRecording(true);
     Bullet::create(50, 60, 0, 0, 0, 0);
