@@ -1,5 +1,7 @@
 #include "game/aim.h"
 
+#include <cstdint>
+
 #include "game/particle.h"
 #include "game/player.h"
 #include "game/shot.h"
@@ -102,7 +104,9 @@ void Aim::drawCross(int notReady) {
     if (notReady != 1) return;
     int p = h;
     if (GH::SHOT_RELOAD_TIMER != 0) {
-        p = (GH::SHOT_RELOAD_TIMER - reloadTimer) * h / GH::SHOT_RELOAD_TIMER;
+        // Wide product: long reload times would overflow it.
+        p = static_cast<int>(static_cast<int64_t>(GH::SHOT_RELOAD_TIMER - reloadTimer) * h /
+                             GH::SHOT_RELOAD_TIMER);
     }
     if (p > 0) {
         Tarn_drawRectCenter(cx, cy, p, 4, 0, turn, 128, 255, 0, 255);

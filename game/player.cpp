@@ -1,5 +1,7 @@
 #include "game/player.h"
 
+#include <cstdint>
+
 #include "game/particle.h"
 #include "game/runelle2.h"
 #include "game/stagestate.h"
@@ -153,7 +155,9 @@ void Player::draw(bool limitLow) {
         drawCount();
         Tarn_setBlend(BLEND_ADD);
     }
-    float rotation = angle + 2 * Tarn_sinDeg(static_cast<float>(animCounter * 11));
+    // Wide product: a damage time of a billion frames must not wrap.
+    float rotation =
+        angle + 2 * Tarn_sinDeg(static_cast<float>(static_cast<int64_t>(animCounter) * 11));
     if (state == Damaged) {
         Tarn_drawTextureCenter("player", x, y, 256, 0, 128, 128, 0.7f, 0.7f, rotation, 255, 255,
                                255, 255);
@@ -184,6 +188,7 @@ void Player::drawCount() {
         int k = countTimer - 10 * i;
         if (k < 0) break;
         float r = width + width * static_cast<float>(full - k) / static_cast<float>(full);
-        Tarn_drawCircle(x, y, r, 3, 255, 0, 0, k * 255 / full);
+        Tarn_drawCircle(x, y, r, 3, 255, 0, 0,
+                        static_cast<int>(static_cast<int64_t>(k) * 255 / full));
     }
 }

@@ -173,6 +173,19 @@ TEST_F(AimTest, GaugeIsLeftOutWhileItIsEmpty) {
     EXPECT_EQ(drawsOfKind(DrawKind::Rect).size(), 2u);
 }
 
+TEST_F(AimTest, GaugeOfAVeryLongReloadDoesNotWrap) {
+    // (reload - timer) * bar length passes the int range for long reloads.
+    GH::SHOT_RELOAD_TIMER = 100'000'000;
+    aim().reloadTimer = 1;
+    headless::setRecording(true);
+    aim().drawCross(1);
+    auto rects = drawsOfKind(DrawKind::Rect);
+    ASSERT_EQ(rects.size(), 4u);
+    // 99999999 * 28 / 100000000 = 27.
+    EXPECT_EQ(rects[2].w, 2 * 27);
+    EXPECT_EQ(rects[3].h, 2 * 27);
+}
+
 TEST_F(AimTest, LowLimitPulsesWhiteWithARandomRing) {
     headless::setRecording(true);
     aim().counter = 16;

@@ -287,6 +287,27 @@ TEST_F(PlayerTest, AbsorbEffectFadesInAndTheBodyIsAdditive) {
     }
 }
 
+TEST_F(PlayerTest, HugeTimerSettingsDoNotWrapTheDrawing) {
+    // Timers of a billion frames ("never recover") must not overflow the
+    // ring fade or the wobble.
+    headless::setRecording(true);
+    GH::PLAYER_COUNT_TIMER = 10'000'000;
+    GH::PLAYER_DAMAGE_TIMER = 1'000'000'000;
+    player->startCount();
+    player->damage(0, 0);
+    player->angle = 0;
+    player->draw(false);
+    std::vector<int> alphas;
+    for (const auto& circle : drawsOfKind(DrawKind::Circle)) {
+        if (circle.r == 255 && circle.g == 0) alphas.push_back(circle.a);
+    }
+    EXPECT_EQ(alphas, (std::vector<int>{255, 254, 254}));
+    auto sprites = playerSprites();
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[1].srcX, 256);
+    EXPECT_FLOAT_EQ(sprites[1].angle, 2 * Tarn_sinDeg(static_cast<float>(11'000'000'000LL)));
+}
+
 TEST_F(PlayerTest, ExplodedPlayerDrawsNothing) {
     player->explode();
     EXPECT_FALSE(player->exists);
