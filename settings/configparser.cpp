@@ -74,10 +74,15 @@ void ConfigParser::load(const std::string& name) {
     fileName = name;
     std::ifstream in(name, std::ios::binary);
     if (!in) throw TarnError("can't open file '" + name + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read in blocks and look at the stream afterwards: a folder opens like a
+    // file and only fails on reading, which must not pass for an empty file.
+    std::string text;
+    char block[4096];
+    while (in.read(block, sizeof block), in.gcount() > 0)
+        text.append(block, static_cast<size_t>(in.gcount()));
+    if (in.bad()) throw TarnError("can't open file '" + name + "'");
 
-    for (const std::string& rawLine : split(text.str(), '\n')) {
+    for (const std::string& rawLine : split(text, '\n')) {
         std::string line = rawLine.substr(0, rawLine.find('#'));
         std::vector<std::string> pieces = split(line, '=');
         if (pieces.size() < 2) continue;

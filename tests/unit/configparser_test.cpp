@@ -185,6 +185,20 @@ TEST_F(ConfigParserTest, FailedLoadClearsAndRemembersNameForSave) {
     EXPECT_EQ(read(missing), "NEW = 3\n");
 }
 
+TEST_F(ConfigParserTest, FolderInPlaceOfTheFileCannotBeRead) {
+    // A folder opens like a file but every read fails: it must not pass for
+    // an empty file, or a save path naming a folder would skip the defaults.
+    std::string folder = (dir / "save.dat").string();
+    fs::create_directory(folder);
+    p.set("OLD", "1");
+    EXPECT_EQ(errorOf([&] { p.load(folder); }), "can't open file '" + folder + "'");
+    EXPECT_EQ(errorOf([&] { p.getString("OLD"); }),
+              "ConfigParser.checkKey(): not exist key ... 'OLD'");
+    // An empty file is readable and simply holds no keys.
+    std::string empty = write("empty.ini", "");
+    EXPECT_EQ(errorOf([&] { p.load(empty); }), "(no error)");
+}
+
 TEST_F(ConfigParserTest, ClearKeepsFileName) {
     std::string path = write("k.ini", "A = 1\n");
     p.load(path);
