@@ -210,13 +210,15 @@ waitClear(1800)
 
 ---------------------------------------------------------------------------
 -- Final: the twin bosses. Darkness, the boss music, a dimmed picture, and
--- the heaviest hit stops of the game.
+-- the heaviest hit stops of the game. And a secret for the few who get
+-- this far: the ship grows goldfish fins for the last fight.
 ---------------------------------------------------------------------------
 wait(60)
 BACK(0, 40)
 wait(40)
 BGM2("boss2.ogg")
 BACK(4, 127)
+KINGYO()
 TIMER_REFLECT(4)
 TIMER_ATTACK(12)
 APPEAR(120)
