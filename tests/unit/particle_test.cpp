@@ -338,4 +338,79 @@ TEST_F(ParticleTest, AnUnknownKindIsAnInternalError) {
     EXPECT_THROW(p->draw(), TarnError);
 }
 
+TEST_F(ParticleTest, SpriteKindsDrawTheirCellInTheirColourAndBlend) {
+    struct Case {
+        Particle::Kind kind;
+        const char* name;
+        const char* key;
+        int srcX, srcY, srcW, srcH;
+        float scale;  // drawn size / cell size
+        float angle;
+        int r, g, b, a;
+    };
+    // Each made with width 64, angle 10 and life 20, in the colour (1, 2, 3).
+    const Case cases[] = {
+        {Particle::Kind::Destroy, "destroy", "effect", 0, 0, 128, 128, 0.5f, 0, 1, 2, 3,
+         20 * 255 / 30},
+        {Particle::Kind::Destroy3, "destroy3", "effect", 0, 0, 128, 128, 0.5f, 0, 1, 2, 3,
+         20 * 255 / 30},
+        {Particle::Kind::Destroy2, "destroy2", "effect", 128, 0, 128, 128, 0.5f, 0, 1, 2, 3,
+         20 * 255 / 30},
+        {Particle::Kind::Cut, "cut", "effect", 0, 128, 256, 128, 3, 10 + 80, 1, 2, 3,
+         20 * 255 / 30},
+        {Particle::Kind::Flare, "flare", "shot", 0, 0, 256, 256, 2, 10 + 80, 255, 255, 255,
+         20 * 128 / 30},
+    };
+    for (const Case& c : cases) {
+        particleManager->clear();
+        Particle* p =
+            Particle::create(c.name, 320, 240, 64, 64, 0, 0, 20, Colour{1, 2, 3}, "", 0, 0);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->kindCode, c.kind);
+        p->angle = 10;
+        Tarn_setBlend(BLEND_NONE);
+        auto calls = drawOf(*p);
+        ASSERT_EQ(calls.size(), 1u) << c.name;
+        const auto& d = calls[0];
+        EXPECT_EQ(d.key, c.key) << c.name;
+        EXPECT_EQ(d.blend, BLEND_ADD) << c.name;
+        EXPECT_EQ(d.srcX, c.srcX) << c.name;
+        EXPECT_EQ(d.srcY, c.srcY) << c.name;
+        EXPECT_EQ(d.srcW, c.srcW) << c.name;
+        EXPECT_EQ(d.srcH, c.srcH) << c.name;
+        EXPECT_FLOAT_EQ(d.w, c.srcW * c.scale) << c.name;
+        EXPECT_FLOAT_EQ(d.angle, c.angle) << c.name;
+        EXPECT_EQ(d.r, c.r) << c.name;
+        EXPECT_EQ(d.g, c.g) << c.name;
+        EXPECT_EQ(d.b, c.b) << c.name;
+        EXPECT_EQ(d.a, c.a) << c.name;
+        // Centred on the particle.
+        EXPECT_FLOAT_EQ(d.x + d.w / 2, 320) << c.name;
+    }
+
+    // Only destroy and destroy3 flicker; destroy2 is drawn every frame.
+    for (const char* name : {"destroy", "destroy3", "destroy2"}) {
+        particleManager->clear();
+        Particle* p = Particle::create(name, 320, 240, 64, 64, 0, 0, 22, Colour{1, 2, 3}, "", 0, 0);
+        const bool flickers = std::string(name) != "destroy2";
+        EXPECT_EQ(drawOf(*p).empty(), flickers) << name;
+    }
+
+    // Barrier: a magenta triangle that shrinks with its life.
+    particleManager->clear();
+    spawnBarrier(100, 100);
+    Particle& b = only();
+    b.life = 20;
+    auto calls = drawOf(b);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, headless::DrawKind::Triangle);
+    EXPECT_FLOAT_EQ(calls[0].w, 26);
+    EXPECT_FLOAT_EQ(calls[0].angle, 80);
+    EXPECT_EQ(calls[0].r, 255);
+    EXPECT_EQ(calls[0].g, 0);
+    EXPECT_EQ(calls[0].b, 255);
+    EXPECT_EQ(calls[0].lineWidth, 0);
+    EXPECT_EQ(calls[0].blend, BLEND_ADD);
+}
+
 }  // namespace
