@@ -1,6 +1,8 @@
 // The stage step of the play state: the script's turn, the player, the pools
 // and the six collision passes that decide every interaction of the game.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "game/back.h"
@@ -179,8 +181,9 @@ void SceneMain::passChains() {
             }
             // The loop goes on after a hit: one knocked enemy passes the same
             // doubled multiplier to everything it touches in this frame.
-            int m = e1.multiplier * 2;
-            if (m > GH::MAIN_RATIO_MAX) m = GH::MAIN_RATIO_MAX;
+            // Doubled in 64 bits: MAIN_RATIO_MAX may be near the int limit.
+            const int m =
+                static_cast<int>(std::min<int64_t>(int64_t{e1.multiplier} * 2, GH::MAIN_RATIO_MAX));
             if (m >= 4) Item::spawnBananas2(e1.x, e1.y, 1);
             e2.multiplier = m;
             recordChain(e1.chain);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -280,6 +281,17 @@ TEST_F(StageTest, ChainDamageUsesTheKnockersMultiplierBeforeDoubling) {
     m->passChains();
     EXPECT_EQ(small->multiplier, 2);
     EXPECT_EQ(itemManager->count(), 1);  // only the first hit reached 4 or more
+}
+
+TEST_F(StageTest, ChainDoublingStopsAtAnUncappedMaximumInsteadOfWrapping) {
+    // MAIN_RATIO_MAX may be any int; doubling a multiplier past half of it
+    // must stop at the maximum, not turn negative.
+    GH::MAIN_RATIO_MAX = INT_MAX;
+    Enemy* e2 = enemyAt(130, 100);
+    blownAt(100, 100, 1 << 30);
+    m->passChains();
+    EXPECT_EQ(e2->multiplier, INT_MAX);
+    EXPECT_EQ(itemManager->count(), 1);  // a multiplier of 4 or more drops a banana
 }
 
 TEST_F(StageTest, FirstBulletHitOnThePlayerEndsTheStep) {
