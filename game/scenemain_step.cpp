@@ -218,8 +218,13 @@ void SceneMain::passPlayer() {
             addMissiles(n);
             const float first = static_cast<float>(Tarn_random(0, 359));
             for (int k = 0; k < n; ++k) {
-                Reflection::create(player->x, player->y, e.multiplier,
-                                   first + k * (360.0f / static_cast<float>(n)), GH::REFLECT_SPEED);
+                // Nothing frees a reflection during the launch: once the pool
+                // is full the rest of a huge count would only spin here.
+                if (Reflection::create(player->x, player->y, e.multiplier,
+                                       first + k * (360.0f / static_cast<float>(n)),
+                                       GH::REFLECT_SPEED) == nullptr) {
+                    break;
+                }
             }
             spawnCircle(player->x, player->y, kRed);
             player->absorbKnock(directionTo(e.x, e.y, player->x, player->y),

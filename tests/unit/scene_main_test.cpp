@@ -437,6 +437,17 @@ TEST_F(StageTest, PlayerAbsorbsAKnockedEnemyIntoARingOfReflections) {
     EXPECT_EQ(ratio, 4);
 }
 
+TEST_F(StageTest, AbsorbWithAHugeReflectionCountFillsThePoolAndReturns) {
+    // REFLECT_BULLET_CNT may be any int: the count is still announced and
+    // counted, but launching stops once the pool is full.
+    GH::REFLECT_BULLET_CNT = INT_MAX;
+    blownAt(p->x + 10, p->y, 1);
+    m->passPlayer();
+    EXPECT_EQ(reflectionManager->count(), 512);
+    EXPECT_EQ(missileCount, INT_MAX);
+    EXPECT_EQ(m->state, SceneMain::AttackStop);
+}
+
 TEST_F(StageTest, AnActiveEnemyOnThePlayerDamagesItOnceAndThePassGoesOn) {
     dmg1Val = 2;
     const int before = limit;
