@@ -1,6 +1,7 @@
 #include "game/scenemain.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 
@@ -37,6 +38,10 @@ constexpr int kGradeBound = 8000;
 int fewTimesScore(int count) {
     if (count > 100) return 0;
     return ((100 - count) / 10 + 1) * 1000;
+}
+
+int saturatedInt(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 }  // namespace
@@ -355,8 +360,10 @@ void SceneMain::saveResult() {
 
 void SceneMain::calcResult() {
     shotScore = fewTimesScore(shotCount);
-    chainScore = chainMax * 1000;
-    missileScore = missileCount * 10;
+    // Products in 64 bits, saturated: a modded REFLECT_BULLET_CNT counts
+    // missiles by the hundred million, and a wrapped score would be saved.
+    chainScore = saturatedInt(int64_t{chainMax} * 1000);
+    missileScore = saturatedInt(int64_t{missileCount} * 10);
     moveScore = fewTimesScore(moveCount);
     // The share of the limit left, in steps of 10. A script may set LIMIT(0);
     // nothing is left of nothing then. The product needs 64 bits for limits
@@ -366,16 +373,17 @@ void SceneMain::calcResult() {
         limitScore = static_cast<int>((static_cast<int64_t>(limit) * 10000 / limitMax) / 10 * 10);
     }
     timeScore = std::max(0, 22000 - (playTime / 60) * 100);
-    damageScore = std::max(0, 13000 - damageCount * 1000);
+    damageScore = saturatedInt(std::max<int64_t>(0, 13000 - int64_t{damageCount} * 1000));
 
     const int parts[] = {shotScore,  chainScore, missileScore, moveScore,
                          limitScore, timeScore,  damageScore};
-    totalScore = 0;
+    int64_t total = 0;
     grade = 0;
     for (int p : parts) {
-        totalScore += p;
+        total += p;
         if (p >= kGradeBound) grade += 1;
     }
+    totalScore = saturatedInt(total);
 }
 
 void SceneMain::movePause() {

@@ -199,6 +199,25 @@ TEST_F(StageTest, PartialScoresFollowTheirTables) {
     EXPECT_EQ(m->limitScore, 5000);
 }
 
+TEST_F(StageTest, HugeCountersSaturateThePartialScores) {
+    // A stage with an enormous REFLECT_BULLET_CNT counts hundreds of millions
+    // of missiles; the scores must stay positive so the records stay
+    // readable.
+    shotCount = moveCount = 200;
+    chainMax = 3000000;
+    missileCount = INT_MAX / 5;
+    damageCount = INT_MAX / 500;
+    limit = 0;
+    limitMax = 3600;
+    m->playTime = 215999;
+    m->calcResult();
+    EXPECT_EQ(m->chainScore, INT_MAX);
+    EXPECT_EQ(m->missileScore, INT_MAX);
+    EXPECT_EQ(m->damageScore, 0);
+    EXPECT_EQ(m->totalScore, INT_MAX);
+    EXPECT_EQ(m->grade, 2);
+}
+
 TEST_F(StageTest, GradeLettersColoursAndTopGrades) {
     const struct {
         int score;
