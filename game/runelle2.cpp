@@ -64,9 +64,17 @@ void drawNumberText(const std::string& text, int x, int y, int r, int g, int b, 
 
 namespace {
 
-// Runs Tarn_quit however the run ends, after the handler has logged.
+// Runs Tarn_quit however the run ends, after the handler has logged. The
+// scenes, made once for the whole run, go with it, so that a program that
+// runs the game more than once (the entry tests) gets a fresh set each time.
 struct PlatformShutdown {
-    ~PlatformShutdown() { Tarn_quit(); }
+    ~PlatformShutdown() {
+        delete sceneTitle;
+        delete sceneMain;
+        sceneTitle = nullptr;
+        sceneMain = nullptr;
+        Tarn_quit();
+    }
 };
 
 [[noreturn]] void runFrames() {

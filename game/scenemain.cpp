@@ -206,7 +206,9 @@ void SceneMain::movePlay() {
         startClear();
         return;
     }
-    setLimit(limit, limit - 1);
+    // One frame off the clock; a script's LIMIT may have left it at the
+    // bottom of the int range, where one less does not exist.
+    setLimit(limit, limit > INT_MIN ? limit - 1 : limit);
     if (isTimeOver()) {
         Tarn_stopBgm(1000);
         player->damage(0, 0);
@@ -223,7 +225,10 @@ void SceneMain::movePlay() {
 }
 
 void SceneMain::addLimit(int seconds) {
-    setLimit(limit, limit + seconds * 60);
+    // Penalties and bananas come from the script and game.ini: in 64 bits, so
+    // that a huge one empties or fills the clock instead of wrapping.
+    const int64_t target = int64_t{limit} + int64_t{seconds} * 60;
+    setLimit(limit, static_cast<int>(std::clamp<int64_t>(target, INT_MIN, INT_MAX)));
 }
 
 void SceneMain::damagePenalty() {

@@ -3,6 +3,8 @@
 // naming the key instead of silently turning into a zero.
 #include "settings/configparser.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -164,7 +166,10 @@ void ConfigParser::save(const std::string& name) {
                         "': " + std::strerror(errno));
     try {
         writeAll(f, content, target);
-        if (std::fflush(f) != 0)
+        // On the disk before the rename: otherwise a power cut soon after
+        // may leave the new name on an empty file. A file system that cannot
+        // sync at all says EINVAL; the rename is still the best it offers.
+        if (std::fflush(f) != 0 || (fsync(fileno(f)) != 0 && errno != EINVAL))
             throw TarnError("ConfigParser.save(): can't write file '" + target +
                             "': " + std::strerror(errno));
     } catch (...) {
