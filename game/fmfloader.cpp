@@ -115,11 +115,12 @@ void FMFLoader::parse(const std::string& name) {
     }
 
     // Every cell is one byte whatever bitCount says. Sizes in 64 bits: two
-    // int32 fields multiply past the int range.
+    // int32 fields multiply past the int range. The layer size is compared
+    // with a share of what is left, as its product with the layer count can
+    // wrap even 64 bits.
     const uint64_t perLayer = static_cast<uint64_t>(mapWidth) * static_cast<uint64_t>(mapHeight);
-    const uint64_t needed = perLayer * static_cast<uint64_t>(layerCount);
     const uint64_t available = bytes.size() - position;
-    if (needed > available) {
+    if (layerCount > 0 && perLayer > available / static_cast<uint64_t>(layerCount)) {
         throw TarnError("FMFLoader: layers run past the end of the file (" + name + ")");
     }
     layers.clear();

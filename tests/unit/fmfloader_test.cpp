@@ -132,6 +132,22 @@ TEST(FMFLoaderTest, RejectsBadFilesNamingThem) {
     EXPECT_EQ(empty.getLayer(0), nullptr);
 }
 
+TEST(FMFLoaderTest, LayerSizesThatWrapTheSixtyFourBitTotalAreRejected) {
+    // 2^29 x 2^29 cells per layer times 64 layers is 2^64: the total wraps
+    // to 0, so only a check layer by layer sees that nothing is there.
+    fmf::Map m;
+    m.width = 1 << 29;
+    m.height = 1 << 29;
+    m.layerCount = 64;
+    std::string message;
+    try {
+        FMFLoader loader("wrap.fmf", fmf::build(m));
+    } catch (const TarnError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "FMFLoader: layers run past the end of the file (wrap.fmf)");
+}
+
 TEST(Layer2DTest, GetSetFillCopyAndDump) {
     const uint8_t bytes[] = {1, 2, 3, 4, 5, 6};
     Layer2D l;
