@@ -62,8 +62,10 @@ void Enemy::turnToPlayer(float rate) {
 void Enemy::keepCount(int k, int n) {
     // c grows even when the pool is full, so the loop always ends.
     for (int c = countEnemiesOfKind(k); c < n; ++c) {
-        spawnAppearingEnemy(k, static_cast<float>(randomIn(32, GH::WIDTH - 32)),
-                            static_cast<float>(randomIn(32, GH::HEIGHT - 32)), 0, 0);
+        // x is drawn before y: the order of arguments is the compiler's.
+        const int px = randomIn(32, GH::WIDTH - 32);
+        const int py = randomIn(32, GH::HEIGHT - 32);
+        spawnAppearingEnemy(k, static_cast<float>(px), static_cast<float>(py), 0, 0);
     }
 }
 
@@ -428,8 +430,11 @@ void Enemy::stepDyingKind() {
             vx += Tarn_cosDeg(angle) * 4;
             vy += -Tarn_sinDeg(angle) * 4;
             if (c % 3 == 0) {
-                spawnCut(x, y, static_cast<float>(Tarn_random(0, 359)),
-                         static_cast<float>(Tarn_random(10, 20)), DEATH_RED);
+                // The angle is drawn before the speed.
+                const int cutAngle = Tarn_random(0, 359);
+                const int cutSpeed = Tarn_random(10, 20);
+                spawnCut(x, y, static_cast<float>(cutAngle), static_cast<float>(cutSpeed),
+                         DEATH_RED);
                 playDeathTick();
             }
             break;

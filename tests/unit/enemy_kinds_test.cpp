@@ -690,6 +690,42 @@ TEST_F(EnemyKindsTest, DeathSequencesShowTheirEffectsAndTickEveryThirdFrame) {
     }
 }
 
+// Two random values in one call come from the generator in the order they
+// are written (x before y, angle before speed), so a seeded run replays the
+// same summons and slashes whatever order the compiler picks for arguments.
+TEST_F(EnemyKindsTest, RandomValuesAreDrawnInTheirWrittenOrder) {
+    constexpr uint64_t seed = 12345;
+    Tarn_seedRandom(seed);
+    const int first = Tarn_random(32, GH::WIDTH - 32);
+    const int second = Tarn_random(32, GH::HEIGHT - 32);
+
+    Enemy& boss = spawnBoss(16, 320, 150);
+    Tarn_seedRandom(seed);
+    boss.keepCount(2, 1);
+    const auto summoned = liveEnemiesOfKind(2);
+    ASSERT_EQ(summoned.size(), 1u);
+    EXPECT_EQ(summoned[0]->x, static_cast<float>(first));
+    EXPECT_EQ(summoned[0]->y, static_cast<float>(second));
+
+    clearPools();
+    Tarn_seedRandom(seed);
+    const int cutAngle = Tarn_random(0, 359);
+    const int cutSpeed = Tarn_random(10, 20);
+    ASSERT_NE(cutAngle % 10 + 10, cutSpeed);  // the two orders tell apart
+    Enemy& dying = spawnBoss(17, 320, 240);
+    dying.hitByReflection(0, 0, BIG_HP);
+    ASSERT_TRUE(dying.isDying());
+    Tarn_seedRandom(seed);
+    dying.update();  // counter 60: a slash
+    const Particle* cut = nullptr;
+    for (const Particle& p : *particleManager) {
+        if (p.exists && p.kindCode == Particle::Kind::Cut) cut = &p;
+    }
+    ASSERT_NE(cut, nullptr);
+    EXPECT_FLOAT_EQ(cut->angle, static_cast<float>(cutAngle));
+    EXPECT_NEAR(Tarn_hypot(cut->vx, cut->vy), static_cast<float>(cutSpeed), 1e-4);
+}
+
 TEST_F(EnemyKindsTest, BigKindsWithoutTheBossAttributeAreOrdinaryEnemies) {
     for (int kind : {15, 16, 17, 18}) {
         clearPools();
