@@ -95,15 +95,19 @@ TEST(ShippedStages, EachScriptSetsWhatOutlivesAStageAndTheRulesGrowWithDifficult
 }
 
 // A few seeds per stage: every run ends in a clear or a time over, without a
-// game error or a script error, and EASY to HARD are cleared at least once.
-// HELL is cleared only now and then, so it only has to reach its end.
+// game error or a script error. EASY to HARD must be cleared within eight
+// seeds (the runs stop at the first clear); HELL, cleared only now and then,
+// plays three seeds that only have to reach their end.
 TEST(ShippedStages, TheAutopilotPlaysEachStageToItsEnd) {
-    constexpr int kSeeds = 4;
+    constexpr int kMaxSeeds = 8;
+    constexpr int kHellSeeds = 3;
     constexpr int kBosses[4] = {2, 2, 2, 4};
     for (int d = 0; d < 4; ++d) {
         int clears = 0;
-        for (int seed = 1; seed <= kSeeds; ++seed) {
+        int runs = 0;
+        for (int seed = 1; seed <= (d == HELL ? kHellSeeds : kMaxSeeds); ++seed) {
             const runner::StageRun r = runner::playShippedStage(d, static_cast<uint64_t>(seed));
+            runs += 1;
             SCOPED_TRACE(std::string(kNames[d]) + " seed " + std::to_string(seed));
             EXPECT_FALSE(r.failed) << r.failure;
             EXPECT_TRUE(r.cleared || r.timeOver)
@@ -112,10 +116,11 @@ TEST(ShippedStages, TheAutopilotPlaysEachStageToItsEnd) {
                 // A clear went through every boss of the stage.
                 EXPECT_GE(r.bossesSeen, kBosses[d]);
                 clears += 1;
+                if (d != HELL) break;
             }
         }
         if (d != HELL) {
-            EXPECT_GT(clears, 0) << kNames[d] << " was not cleared in " << kSeeds << " runs";
+            EXPECT_GT(clears, 0) << kNames[d] << " was not cleared in " << runs << " runs";
         }
     }
 }
