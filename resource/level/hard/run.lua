@@ -7,7 +7,7 @@
 -- and slips away to the far corner when it is hit hard, and its missiles
 -- are the best chain material of the game. The lancer ends the stage.
 --
--- The clock: 30 seconds at most, for about three minutes of play: the
+-- The clock: 39 seconds at most, for about three minutes of play: the
 -- waves drain it, the hunter's chains pay it back, and the lancer has to be
 -- beaten on what is left. A hit costs 4 s, and 1 s more every third of a
 -- second while the player reels.
@@ -30,6 +30,7 @@ end
 ---------------------------------------------------------------------------
 RANK(1)
 LIMIT(39)
+-- A last-chance item carrier when the clock runs down past 5 s.
 BANANA(5)
 DMG1_VAL(4)
 DMG2_VAL(1)

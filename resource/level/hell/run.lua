@@ -1,14 +1,17 @@
 -- HELL: "Event Horizon"
 --
--- Rank 2: drifters head for the middle at once and faster, mines fire two
--- long bursts per cycle, and every boss keeps a turret, a spinner and three
--- dashers about it, refilling to four dashers and three spinners once its
--- shield is gone. Two mid-bosses, the hunter and the lancer, and a final
--- fight against two bosses at once, the gunship and the carrier.
+-- Rank 2: drifters head for the middle faster, mines fire two aimed
+-- bursts a cycle instead of three, and every boss keeps a turret, a
+-- spinner and three dashers about it, refilling to four dashers and three
+-- spinners once its shield is gone. Two mid-bosses, the hunter and the
+-- lancer, and a final fight against two bosses at once, the gunship and
+-- the carrier.
 --
--- The clock: 60 seconds at most for about four minutes of play. A hit
--- costs 5 s, and 2 s more every third of a second while the player reels:
--- a careless hit is worth eleven seconds.
+-- The clock: 29 seconds at most for three and a half to four minutes of
+-- play: every wave has to pay for itself in bananas, and the twins have to
+-- be beaten on a tank that never holds half a minute. A hit costs 5 s, and
+-- 2 s more every third of a second while the player reels: a careless hit
+-- is worth eleven seconds.
 
 -- Ends this turn; the next one comes `frames` frames later.
 local function wait(frames)
@@ -28,6 +31,7 @@ end
 ---------------------------------------------------------------------------
 RANK(2)
 LIMIT(29)
+-- A last-chance item carrier when the clock runs down past 5 s.
 BANANA(5)
 DMG1_VAL(5)
 DMG2_VAL(2)

@@ -7,9 +7,10 @@
 -- mid-boss; the carrier, with its missile volleys and mines, ends the
 -- stage.
 --
--- The clock: 80 seconds at most, for a stage of about two and a half
--- minutes. A hit costs 3 s, and 1 s more every half second while the
--- player reels.
+-- The clock: 60 seconds at most, for a stage of about two and a half
+-- minutes; only one carrier comes by itself, when 5 s are left, so the
+-- carrier fight at the end is won on what the waves left in the tank. A
+-- hit costs 3 s, and 1 s more every half second while the player reels.
 
 -- Ends this turn; the next one comes `frames` frames later.
 local function wait(frames)
@@ -29,6 +30,7 @@ end
 ---------------------------------------------------------------------------
 RANK(1)
 LIMIT(60)
+-- A last-chance item carrier when the clock runs down past 5 s.
 BANANA(5)
 DMG1_VAL(3)
 DMG2_VAL(1)
