@@ -259,8 +259,11 @@ void SceneMain::setLimit(int oldLimit, int newLimit) {
     // item carrier; the clock and the voices wait for the next call.
     for (int t : bananaTimes) {
         if (oldLimit > t && newLimit <= t) {
-            Enemy* e = spawnAppearingEnemy(1, Tarn_random(GH::WIDTH / 3, 2 * GH::WIDTH / 3),
-                                           Tarn_random(GH::HEIGHT / 3, 2 * GH::HEIGHT / 3), 0, 0);
+            // x is drawn before y, each on its own: as two arguments of one
+            // call their order would be the compiler's.
+            const int x = Tarn_random(GH::WIDTH / 3, 2 * GH::WIDTH / 3);
+            const int y = Tarn_random(GH::HEIGHT / 3, 2 * GH::HEIGHT / 3);
+            Enemy* e = spawnAppearingEnemy(1, static_cast<float>(x), static_cast<float>(y), 0, 0);
             if (e != nullptr) e->setAttribute(1);
             return;
         }

@@ -75,8 +75,9 @@ void SceneTitle::start() {
     }
 
     for (Token& f : followers) {
-        f.init(static_cast<float>(Tarn_random(0, 640)), static_cast<float>(Tarn_random(0, 480)), 0,
-               0, 0, 0, 0, 0, 0, 0);
+        const int x = Tarn_random(0, 640);  // x first, then y, each on its own
+        const int y = Tarn_random(0, 480);
+        f.init(static_cast<float>(x), static_cast<float>(y), 0, 0, 0, 0, 0, 0, 0, 0);
     }
 }
 
