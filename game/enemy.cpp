@@ -262,19 +262,6 @@ void Enemy::addDamageShow(int d) {
     damageSum = clampToInt(static_cast<int64_t>(damageSum) + d);
 }
 
-bool Enemy::isActive() const {
-    return state == Active;
-}
-bool Enemy::isHittable() const {
-    return state == Active || state == Blown;
-}
-bool Enemy::isBlown() const {
-    return state == Blown;
-}
-bool Enemy::isDying() const {
-    return state == Dying;
-}
-
 // Percentages in 64 bits: hit points of a few million times 100 leave the
 // int range.
 int Enemy::hpPercent() const {
@@ -287,12 +274,6 @@ bool Enemy::isShielded() const {
 }
 bool Enemy::isCritical() const {
     return hpPercent() <= 10;
-}
-bool Enemy::isDead() const {
-    return hp < 1;
-}
-bool Enemy::isBoss() const {
-    return attribute == 2;
 }
 
 void Enemy::showDamage(int value) {

@@ -11,7 +11,10 @@
 // Kinds that exist: 1 to 6 (small) and 15 to 18 (big, may be bosses).
 constexpr int ENEMY_KIND_TABLE_SIZE = 32;
 
-class Enemy : public Token {
+// Final, and its state tests defined here: the collision passes and the
+// reflections' homing ask them for every pair of objects, so they must
+// inline.
+class Enemy final : public Token {
 public:
     enum State { Appearing = 0, Active = 1, Blown = 2, Dying = 3, Gliding = 4 };
 
@@ -25,14 +28,14 @@ public:
     virtual void setAppearTime(int n);
     virtual void setAttribute(int a);
     virtual void addDamageShow(int d);
-    virtual bool isActive() const;
-    virtual bool isHittable() const;
-    virtual bool isBlown() const;
-    virtual bool isDying() const;
+    virtual bool isActive() const { return state == Active; }
+    virtual bool isHittable() const { return state == Active || state == Blown; }
+    virtual bool isBlown() const { return state == Blown; }
+    virtual bool isDying() const { return state == Dying; }
     virtual bool isShielded() const;
     virtual bool isCritical() const;
-    virtual bool isDead() const;
-    virtual bool isBoss() const;
+    virtual bool isDead() const { return hp < 1; }
+    virtual bool isBoss() const { return attribute == 2; }
     virtual void update();
     virtual void setVelocity(float angle, float speed);
     virtual void sidestep(float speed);

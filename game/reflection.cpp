@@ -1,6 +1,8 @@
 #include "game/reflection.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "game/enemy.h"
 #include "game/particle.h"
@@ -53,29 +55,108 @@ void Reflection::steerTo(const Token& target) {
     angle = (1 - turnRate) * angle + turnRate * t;
 }
 
+static_assert(Reflection::Targets::kCapacity == EnemyManager::capacity);
+
+namespace {
+
+// The targets of the reflection pass in progress, if any.
+const Reflection::Targets* homingPass = nullptr;
+
+// Four floats at a time; every lane computes exactly what the scalar
+// expression computes.
+typedef float Lanes __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+}  // namespace
+
+void Reflection::Targets::gather() {
+    boss = nullptr;
+    count = 0;
+    for (Enemy& e : *enemyManager) {
+        if (!e.exists) continue;
+        if (boss == nullptr && e.isBoss()) boss = &e;
+        if (!e.isHittable()) continue;
+        enemy[count] = &e;
+        x[count] = e.x;
+        y[count] = e.y;
+        count += 1;
+    }
+    // Infinitely far: never the nearest.
+    for (int i = count; i % kLanes != 0; ++i) {
+        x[i] = y[i] = std::numeric_limits<float>::infinity();
+    }
+}
+
+int Reflection::Targets::nearest(float fromX, float fromY) const {
+    // The rule: best = W^2 + H^2; for each enemy in pool order d =
+    // Tarn_hypot(e.x - x, e.y - y), taken when d < best (strictly). That is
+    // the first enemy whose d equals the least d, provided the least d is
+    // below the start value. d is the root of dx^2 + dy^2 and the root never
+    // falls as the sum grows, so the least d is the root of the least sum,
+    // and an enemy has it exactly when its sum is at most the largest float
+    // whose root is still that d.
+    if (count == 0) return -1;
+    const float inf = std::numeric_limits<float>::infinity();
+    alignas(16) float squares[kCapacity];
+    Lanes least = {inf, inf, inf, inf};
+    for (int i = 0; i < count; i += kLanes) {
+        Lanes ex, ey;
+        std::memcpy(&ex, x + i, sizeof ex);
+        std::memcpy(&ey, y + i, sizeof ey);
+        const Lanes dx = ex - fromX;
+        const Lanes dy = ey - fromY;
+        const Lanes square = dx * dx + dy * dy;
+        std::memcpy(squares + i, &square, sizeof square);
+        // A sum that is not a number never wins, as its d never is below.
+        least = square < least ? square : least;
+    }
+    float leastSquare = inf;
+    for (int k = 0; k < kLanes; ++k) {
+        if (least[k] < leastSquare) leastSquare = least[k];
+    }
+    const float start = static_cast<float>(GH::WIDTH) * static_cast<float>(GH::WIDTH) +
+                        static_cast<float>(GH::HEIGHT) * static_cast<float>(GH::HEIGHT);
+    const float d = std::sqrt(leastSquare);
+    if (!(d < start)) return -1;
+    float highest = leastSquare;
+    for (;;) {
+        const float next = std::nextafter(highest, inf);
+        if (std::sqrt(next) != d) break;
+        highest = next;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (squares[i] <= highest) return i;
+    }
+    return -1;
+}
+
+Reflection::HomingPass::HomingPass() : previous(homingPass) {
+    targets.gather();
+    homingPass = &targets;
+}
+
+Reflection::HomingPass::~HomingPass() {
+    homingPass = previous;
+}
+
 void Reflection::update() {
     age += 1;
     bool steered = false;
-    Enemy* boss = findBoss();
-    if (boss != nullptr && boss->isHittable() && GH::REFLECT_BOSS_GUIDE) {
-        steerTo(*boss);
+    Targets own;
+    const Targets* t = homingPass;
+    if (t == nullptr) {
+        own.gather();
+        t = &own;
+    }
+    // The boss (findBoss(): the first live one) when it can be hit,
+    // otherwise the nearest hittable enemy.
+    if (t->boss != nullptr && t->boss->isHittable() && GH::REFLECT_BOSS_GUIDE) {
+        steerTo(*t->boss);
         steered = true;
     } else {
-        float best = static_cast<float>(GH::WIDTH) * static_cast<float>(GH::WIDTH) +
-                     static_cast<float>(GH::HEIGHT) * static_cast<float>(GH::HEIGHT);
-        Enemy* target = nullptr;
-        for (Enemy& e : *enemyManager) {
-            if (!e.exists || !e.isHittable()) continue;
-            float d = Tarn_hypot(e.x - x, e.y - y);
-            // Strictly nearer: of two at the same distance the first in the
-            // pool wins.
-            if (d < best) {
-                best = d;
-                target = &e;
-            }
-        }
-        if (target != nullptr) {
-            steerTo(*target);
+        const int target = t->nearest(x, y);
+        if (target >= 0) {
+            steerTo(*t->enemy[target]);
             steered = true;
         }
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "game/back.h"
 #include "game/bullet.h"
@@ -32,6 +34,12 @@ float directionTo(float fromX, float fromY, float toX, float toY) {
 constexpr Colour kRed{255, 0, 0};
 constexpr Colour kYellow{255, 255, 0};
 
+// What the circle test reads of an object that a pass holds still.
+struct CircleOf {
+    float x, y;
+    float widthSquare;
+};
+
 }  // namespace
 
 void SceneMain::update() {
@@ -41,7 +49,11 @@ void SceneMain::update() {
     if (isLimitLow()) player->aim.spinAndFollow();
 
     shotManager->updateAll();
-    reflectionManager->updateAll();
+    {
+        // The enemies the reflections home on, gathered once for the pass.
+        const Reflection::HomingPass homing;
+        reflectionManager->updateAll();
+    }
     itemManager->updateAll();
     enemyManager->updateAll();
     bulletManager->updateAll();
@@ -73,12 +85,22 @@ void SceneMain::update() {
 
 bool SceneMain::passBullets() {
     Aim& aim = player->aim;
+    // Nothing in this pass moves or removes a shot: the live ones are read
+    // once for the 256 bullets.
+    CircleOf shots[ShotManager::capacity];
+    int shotCount = 0;
+    for (Shot& s : *shotManager) {
+        if (s.exists) shots[shotCount++] = CircleOf{s.x, s.y, s.width * s.width};
+    }
     for (Bullet& b : *bulletManager) {
         if (!b.exists) continue;
         // Every shot that touches the bullet wipes it, so two shots on one
         // bullet leave two marks.
-        for (Shot& s : *shotManager) {
-            if (!s.exists || !s.isHitCircle(b)) continue;
+        for (int i = 0; i < shotCount; ++i) {
+            // shot.isHitCircle(b), term for term.
+            const float dx = b.x - shots[i].x;
+            const float dy = b.y - shots[i].y;
+            if (!(b.width * b.width + shots[i].widthSquare > dx * dx + dy * dy)) continue;
             spawnDestroySingle(b.x, b.y, kRed);
             b.vanish();
         }
@@ -133,26 +155,88 @@ void SceneMain::passItems() {
     }
 }
 
+namespace {
+
+// Four floats at a time; every lane computes exactly what the scalar
+// expression computes.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int LaneMask __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+// The enemies a reflection can hit - the live hittable ones in pool order -
+// with what the circle test reads of them, padded with unreachable places to
+// whole groups of four.
+struct ReflectionTargets {
+    int count = 0;
+    Enemy* enemy[EnemyManager::capacity];
+    alignas(16) float x[EnemyManager::capacity];
+    alignas(16) float y[EnemyManager::capacity];
+    alignas(16) float widthSquare[EnemyManager::capacity];
+
+    void gather() {
+        count = 0;
+        for (Enemy& e : *enemyManager) {
+            if (!e.exists || !e.isHittable()) continue;
+            enemy[count] = &e;
+            x[count] = e.x;
+            y[count] = e.y;
+            widthSquare[count] = e.width * e.width;
+            count += 1;
+        }
+        for (int i = count; i % kLanes != 0; ++i) {
+            x[i] = y[i] = std::numeric_limits<float>::infinity();
+            widthSquare[i] = 0;
+        }
+    }
+
+    // The first that touches r (e.isHitCircle(r), term for term), or -1.
+    int firstTouching(const Reflection& r) const {
+        const float reflectionSquare = r.width * r.width;
+        for (int i = 0; i < count; i += kLanes) {
+            Lanes ex, ey, ew;
+            std::memcpy(&ex, x + i, sizeof ex);
+            std::memcpy(&ey, y + i, sizeof ey);
+            std::memcpy(&ew, widthSquare + i, sizeof ew);
+            const Lanes dx = r.x - ex;
+            const Lanes dy = r.y - ey;
+            const LaneMask touch = reflectionSquare + ew > dx * dx + dy * dy;
+            if ((touch[0] | touch[1] | touch[2] | touch[3]) == 0) continue;
+            for (int k = 0; k < kLanes; ++k) {
+                if (touch[k] != 0) return i + k;
+            }
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
 void SceneMain::passReflections() {
+    // Up to 512 reflections against 64 enemies: the enemies that can be hit
+    // are gathered once and again after every hit, the only thing in this
+    // pass that changes them.
+    ReflectionTargets targets;
+    targets.gather();
     for (Reflection& r : *reflectionManager) {
+        if (targets.count == 0) return;  // nothing left that a reflection could hit
         if (!r.exists) continue;
         // A reflection spends itself on the first enemy it touches.
-        for (Enemy& e : *enemyManager) {
-            if (!e.exists || !e.isHittable() || !e.isHitCircle(r)) continue;
-            e.hitByReflection(r.angle, GH::REFLECT_BLOW_SPEED, GH::REFLECT_DAMAGE);
-            r.destroy();
-            reflectionHit = true;
-            state = AttackStop;
-            if (e.isDead()) {
-                e.multiplier = ratio;
-                e.destroy();
-                enemyDestroyed = true;
-                timer = GH::MAIN_ATTACK_TIMER;
-            } else {
-                timer = GH::MAIN_REFLECT_TIMER;
-            }
-            break;
+        const int hit = targets.firstTouching(r);
+        if (hit < 0) continue;
+        Enemy& e = *targets.enemy[hit];
+        e.hitByReflection(r.angle, GH::REFLECT_BLOW_SPEED, GH::REFLECT_DAMAGE);
+        r.destroy();
+        reflectionHit = true;
+        state = AttackStop;
+        if (e.isDead()) {
+            e.multiplier = ratio;
+            e.destroy();
+            enemyDestroyed = true;
+            timer = GH::MAIN_ATTACK_TIMER;
+        } else {
+            timer = GH::MAIN_REFLECT_TIMER;
         }
+        targets.gather();
     }
 }
 

@@ -67,14 +67,6 @@ bool Token::isHitBox(const Token& other) const {
     return boxesOverlap(x, y, width, height, other.x, other.y, other.width, other.height);
 }
 
-bool Token::isHitCircle(const Token& other) const {
-    float dx = other.x - x;
-    float dy = other.y - y;
-    // The sum of the squared radii, not the square of their sum: the game's
-    // hit ranges are tuned to it.
-    return other.width * other.width + width * width > dx * dx + dy * dy;
-}
-
 bool Token::isHitBox2(const Token& other) const {
     return boxesOverlap(x, y, hitWidth, hitHeight, other.x, other.y, other.hitWidth,
                         other.hitHeight);

@@ -17,7 +17,14 @@ public:
     virtual void move();
     virtual bool isInside(int px, int py) const;
     virtual bool isHitBox(const Token& other) const;
-    virtual bool isHitCircle(const Token& other) const;
+    // Defined here so that the collision passes inline it. The sum of the
+    // squared radii, not the square of their sum: the game's hit ranges are
+    // tuned to it.
+    virtual bool isHitCircle(const Token& other) const {
+        float dx = other.x - x;
+        float dy = other.y - y;
+        return other.width * other.width + width * width > dx * dx + dy * dy;
+    }
     virtual bool isHitBox2(const Token& other) const;
     virtual bool isOutOfScreen() const;
     virtual bool isOutOfScreen2() const;
