@@ -52,6 +52,18 @@ std::string vformat(const char* format, va_list args) {
     return out;
 }
 
+const char* formatInto(char* buffer, std::size_t size, std::string& spill, const char* format,
+                       va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(buffer, size, format, copy);
+    va_end(copy);
+    if (n < 0) return "";
+    if (static_cast<std::size_t>(n) < size) return buffer;
+    spill = vformat(format, args);
+    return spill.c_str();
+}
+
 void fpsPosition(int& x, int& y, int screenHeight) {
     if (x < 0 || y < 0) {
         x = 5;

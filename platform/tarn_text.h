@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <string>
 
 #include "platform/tarn2.h"
@@ -54,6 +55,11 @@ void layoutNumberText(const char* text, int x, Draw&& draw) {
 // printf-style formatting into a string (the format is the caller's literal,
 // never data).
 std::string vformat(const char* format, va_list args);
+// The same into the caller's buffer when the text fits, so that drawing the
+// HUD's formatted texts every frame allocates nothing; a longer text goes
+// into spill. Returns the text (empty on a format error).
+const char* formatInto(char* buffer, std::size_t size, std::string& spill, const char* format,
+                       va_list args);
 
 // Tarn_drawFps's position rule: a negative coordinate means the bottom-left
 // default (5, screen height - 26).

@@ -173,9 +173,11 @@ void Tarn_drawTextf(int x, int y, float scale, int r, int g, int b, int a, const
                     ...) {
     va_list args;
     va_start(args, format);
-    std::string text = tarn::vformat(format, args);
+    char buffer[256];
+    std::string spill;
+    const char* text = tarn::formatInto(buffer, sizeof buffer, spill, format, args);
     va_end(args);
-    Tarn_drawText(text.c_str(), x, y, scale, r, g, b, a);
+    Tarn_drawText(text, x, y, scale, r, g, b, a);
 }
 
 void Tarn_drawFps(int x, int y) {

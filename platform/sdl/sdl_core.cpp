@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <vector>
 
+#include "platform/sdl/sdl_batch.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_frame.h"
@@ -73,6 +74,8 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     glOrtho(0, width, height, 0, -1, 1);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 0);
+    tarn_sdl::batch::init();
+    tarn_sdl::resetBlendState();
 
     Tarn_setCaption("%s", caption.c_str());
 
@@ -105,6 +108,7 @@ void Tarn_quit() {
     tarn_sdl::State& s = state();
     tarn_sdl::deleteFont();
     Tarn_disposeTexture("");
+    tarn_sdl::batch::shutdown();
     if (s.joystick != nullptr) {
         SDL_JoystickClose(s.joystick);
         s.joystick = nullptr;
@@ -125,10 +129,12 @@ void Tarn_setCaption(const char* format, ...) {
 }
 
 void Tarn_clearScreen() {
+    tarn_sdl::batch::flush();
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Tarn_swapBuffers() {
+    tarn_sdl::batch::flush();
     SDL_GL_SwapBuffers();
 }
 
@@ -146,6 +152,7 @@ void Tarn_screenShot() {
     const int h = state().screenHeight;
     const int pitch = 3 * w;
     std::vector<unsigned char> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h));
+    tarn_sdl::batch::flush();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
 

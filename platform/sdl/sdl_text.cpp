@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 
+#include "platform/sdl/sdl_batch.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_text.h"
@@ -10,6 +11,7 @@
 namespace tarn_sdl {
 
 void deleteFont() {
+    batch::flush();
     delete state().font;
     state().font = nullptr;
 }
@@ -26,13 +28,28 @@ void Tarn_loadFont() {
 void Tarn_drawText(const char* text, int x, int y, float scale, int r, int g, int b, int a) {
     tarn_sdl::Texture* font = state().font;
     if (font == nullptr) return;
-    font->bind();
-    glColor4ub(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b),
-               static_cast<GLubyte>(a));
     const float cellU = static_cast<float>(tarn::kFontCellW) / static_cast<float>(font->width);
     const float cellV = static_cast<float>(tarn::kFontCellH) / static_cast<float>(font->height);
     const float w = scale * tarn::kFontCellW;
     const float h = scale * tarn::kFontCellH;
+    if (!tarn_sdl::batch::immediate()) {
+        const tarn_sdl::Xform screen =
+            tarn_sdl::batch::screenXform(state().screenOffsetX, state().screenOffsetY);
+        const tarn_sdl::BatchColour c = tarn_sdl::batch::colour(r, g, b, a);
+        const float xy[8] = {0, 0, w, 0, w, h, 0, h};
+        tarn::layoutText(text, x, scale, [&](int glyph, int gx) {
+            float u = static_cast<float>(glyph % tarn::kFontColumns) * cellU;
+            float v = static_cast<float>(glyph / tarn::kFontColumns) * cellV;
+            const float uv[8] = {u, v, u + cellU, v, u + cellU, v + cellV, u, v + cellV};
+            tarn_sdl::Xform m = screen;
+            m.translate(static_cast<float>(gx), static_cast<float>(y));
+            tarn_sdl::batch::polygon(font->id, m, 4, xy, uv, c);
+        });
+        return;
+    }
+    font->bind();
+    glColor4ub(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b),
+               static_cast<GLubyte>(a));
     tarn::layoutText(text, x, scale, [&](int glyph, int gx) {
         float u = static_cast<float>(glyph % tarn::kFontColumns) * cellU;
         float v = static_cast<float>(glyph / tarn::kFontColumns) * cellV;
@@ -50,6 +67,7 @@ void Tarn_drawText(const char* text, int x, int y, float scale, int r, int g, in
         glTexCoord2f(u, v + cellV);
         glVertex2f(0, h);
         glEnd();
+        tarn_sdl::batch::countImmediate(4);
         glPopMatrix();
     });
     glDisable(GL_TEXTURE_2D);
@@ -59,9 +77,11 @@ void Tarn_drawTextf(int x, int y, float scale, int r, int g, int b, int a, const
                     ...) {
     va_list args;
     va_start(args, format);
-    std::string text = tarn::vformat(format, args);
+    char buffer[256];
+    std::string spill;
+    const char* text = tarn::formatInto(buffer, sizeof buffer, spill, format, args);
     va_end(args);
-    Tarn_drawText(text.c_str(), x, y, scale, r, g, b, a);
+    Tarn_drawText(text, x, y, scale, r, g, b, a);
 }
 
 void Tarn_drawFps(int x, int y) {

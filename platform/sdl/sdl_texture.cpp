@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/sdl/sdl_batch.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_geometry.h"
@@ -127,6 +128,19 @@ void drawQuad(const std::string& key, float x, float y, int srcX, int srcY, int 
     Texture* t = it->second;
     tarn::TextureQuad q = tarn::textureQuad(t->width, t->height, x, y, srcX, srcY, srcW, srcH,
                                             scaleX, scaleY, angle, centre);
+    if (!batch::immediate()) {
+        Xform m = batch::screenXform(state().screenOffsetX, state().screenOffsetY);
+        m.translate(q.x, q.y);
+        if (q.rotated) {
+            m.translate(q.w / 2, q.h / 2);
+            m.rotate(angle);
+            m.translate(-q.w / 2, -q.h / 2);
+        }
+        const float xy[8] = {0, 0, q.w, 0, q.w, q.h, 0, q.h};
+        const float uv[8] = {q.u0, q.v0, q.u1, q.v0, q.u1, q.v1, q.u0, q.v1};
+        batch::polygon(t->id, m, 4, xy, uv, batch::colour(r, g, b, a));
+        return;
+    }
     t->bind();
     glPushMatrix();
     glTranslatef(static_cast<float>(state().screenOffsetX),
@@ -148,8 +162,19 @@ void drawQuad(const std::string& key, float x, float y, int srcX, int srcY, int 
     glTexCoord2f(q.u0, q.v1);
     glVertex2f(0, q.h);
     glEnd();
+    batch::countImmediate(4);
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
+}
+
+// The untextured shapes of the batched path: filled for lineWidth <= 0,
+// an outline of that width otherwise.
+void batchShape(const Xform& m, int lineWidth, int n, const float* xy, int r, int g, int b, int a) {
+    if (lineWidth > 0) {
+        batch::lineLoop(m, lineWidth, n, xy, batch::colour(r, g, b, a));
+    } else {
+        batch::polygon(0, m, n, xy, nullptr, batch::colour(r, g, b, a));
+    }
 }
 
 // Filled polygon for lineWidth <= 0, outline of that width otherwise.
@@ -170,6 +195,8 @@ using tarn_sdl::Texture;
 using tarn_sdl::textures;
 
 void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnMask mask) {
+    // Pending quads name texture ids, which a new texture may reuse.
+    tarn_sdl::batch::flush();
     if (textures().count(key) != 0) Tarn_disposeTexture(key);
     Texture* t = nullptr;
     switch (tarn::maskForm(mask)) {
@@ -187,6 +214,7 @@ void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnM
 }
 
 void Tarn_disposeTexture(const std::string& key) {
+    tarn_sdl::batch::flush();
     auto& registry = textures();
     if (key.empty()) {
         for (auto& entry : registry) delete entry.second;
@@ -215,6 +243,21 @@ void Tarn_drawRect(int x, int y, int w, int h, int lineWidth, float angle, int r
                    int a) {
     tarn::RectGeometry geo =
         tarn::rectGeometry(x, y, w, h, angle, state().screenWidth, state().screenHeight);
+    if (!tarn_sdl::batch::immediate()) {
+        tarn_sdl::Xform m =
+            tarn_sdl::batch::screenXform(state().screenOffsetX, state().screenOffsetY);
+        m.translate(static_cast<float>(geo.x), static_cast<float>(geo.y));
+        if (geo.rotated) {
+            m.translate(static_cast<float>(geo.halfW), static_cast<float>(geo.halfH));
+            m.rotate(angle);
+            m.translate(static_cast<float>(geo.backHalfW), static_cast<float>(geo.backHalfH));
+        }
+        const float w = static_cast<float>(geo.w);
+        const float h = static_cast<float>(geo.h);
+        const float xy[8] = {0, 0, w, 0, w, h, 0, h};
+        tarn_sdl::batchShape(m, lineWidth, 4, xy, r, g, b, a);
+        return;
+    }
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
     tarn_sdl::colour(r, g, b, a);
@@ -232,6 +275,7 @@ void Tarn_drawRect(int x, int y, int w, int h, int lineWidth, float angle, int r
     glVertex2i(geo.w, geo.h);
     glVertex2i(0, geo.h);
     glEnd();
+    tarn_sdl::batch::countImmediate(4);
     glPopMatrix();
 }
 
@@ -245,6 +289,14 @@ void Tarn_drawTriangle(float x, float y, float size, float angle, int lineWidth,
     if (!tarn::triangleVisible(size)) return;
     float v[6];
     tarn::triangleVertices(size, v);
+    if (!tarn_sdl::batch::immediate()) {
+        tarn_sdl::Xform m =
+            tarn_sdl::batch::screenXform(state().screenOffsetX, state().screenOffsetY);
+        m.translate(x, y);
+        if (angle != 0.0f) m.rotate(angle);
+        tarn_sdl::batchShape(m, lineWidth, 3, v, r, g, b, a);
+        return;
+    }
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
     tarn_sdl::colour(r, g, b, a);
@@ -257,11 +309,24 @@ void Tarn_drawTriangle(float x, float y, float size, float angle, int lineWidth,
     glVertex2f(v[2], v[3]);
     glVertex2f(v[4], v[5]);
     glEnd();
+    tarn_sdl::batch::countImmediate(3);
     glPopMatrix();
 }
 
 void Tarn_drawCircle(float x, float y, float radius, int lineWidth, int r, int g, int b, int a) {
     if (!tarn::circleVisible(radius)) return;
+    if (!tarn_sdl::batch::immediate()) {
+        float xy[2 * tarn::kCirclePoints];
+        for (int i = 0; i < tarn::kCirclePoints; ++i) {
+            float t = tarn::circleAngle(i);
+            xy[2 * i] = radius * std::cos(t) + x;
+            xy[2 * i + 1] = radius * std::sin(t) + y;
+        }
+        tarn_sdl::batchShape(
+            tarn_sdl::batch::screenXform(state().screenOffsetX, state().screenOffsetY), lineWidth,
+            tarn::kCirclePoints, xy, r, g, b, a);
+        return;
+    }
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
     glTranslatef(static_cast<float>(state().screenOffsetX),
@@ -273,10 +338,24 @@ void Tarn_drawCircle(float x, float y, float radius, int lineWidth, int r, int g
         glVertex2f(radius * std::cos(t) + x, radius * std::sin(t) + y);
     }
     glEnd();
+    tarn_sdl::batch::countImmediate(tarn::kCirclePoints);
     glPopMatrix();
 }
 
+namespace {
+// The mode last set; -1 is OpenGL's start-up state (blending on, factors one
+// and zero). The batched path skips a call that changes nothing, as every
+// pooled object selects its mode before it draws.
+int currentBlend = -1;
+}  // namespace
+
 void Tarn_setBlend(int mode) {
+    if (mode < BLEND_NONE || mode > BLEND_EXCLUSION) return;  // unknown modes change nothing
+    if (!tarn_sdl::batch::immediate()) {
+        if (mode == currentBlend) return;
+        tarn_sdl::batch::flush();
+    }
+    currentBlend = mode;
     switch (mode) {
         case BLEND_NONE:
             glDisable(GL_BLEND);
@@ -306,9 +385,15 @@ void Tarn_setBlend(int mode) {
             glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_COLOR);
             return;
         default:
-            return;  // unknown modes change nothing
+            return;
     }
 }
+
+namespace tarn_sdl {
+void resetBlendState() {
+    currentBlend = -1;
+}
+}  // namespace tarn_sdl
 
 void Tarn_setScreenOffset(int x, int y) {
     state().screenOffsetX = x;

@@ -1,0 +1,22 @@
+// Entry points of the SDL backend for the pixel-comparison test and the
+// benchmark only; the game never calls them and offers no switch for them.
+#pragma once
+
+namespace tarn_sdl {
+
+// true: every draw call is drawn at once with its own matrix and
+// glBegin/glEnd, the reference the batched path is compared with.
+// false (the default): quads, triangles and lines are collected and drawn
+// with vertex arrays. Pending vertices are drawn before the switch.
+void setImmediateDrawing(bool on);
+bool isImmediateDrawing();
+
+// OpenGL draw calls issued since the start (one per glBegin/glEnd pair or
+// glDrawArrays), and the vertices they carried.
+long drawCallCount();
+long drawnVertexCount();
+
+// Draws whatever the batch holds now, as a swap or a screenshot would.
+void flushDrawing();
+
+}  // namespace tarn_sdl

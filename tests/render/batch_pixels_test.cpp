@@ -1,0 +1,363 @@
+// The batched renderer draws exactly the pixels of the immediate one. Every
+// scene below is drawn twice into the real OpenGL frame buffer - once with
+// each draw call drawn at once by its own matrix and glBegin/glEnd, once
+// collected and drawn with vertex arrays - and the two frames are read back
+// with glReadPixels and compared byte for byte: the tolerance is zero.
+//
+// Needs a display: run by with_xvfb.sh, which starts a private Xvfb.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bench/full_world.h"
+#include "game/back.h"
+#include "game/resources.h"
+#include "game/runelle2.h"
+#include "game/scenemain.h"
+#include "game/scenetitle.h"
+#include "game/stagestate.h"
+#include "platform/sdl/sdl_hooks.h"
+#include "platform/tarn2.h"
+#include "settings/sysinfo.h"
+#include "tests/support/alloc_counter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's own start-up in a private folder holding a link to the built
+// resource tree, plus two images of random noise (one with holes made by a
+// colour key), which show every wrong texel.
+class RenderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("runelle_render_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::create_symlink(fs::path(RUNELLE_GAME_DIR) / "resource", dir / "resource");
+        fs::current_path(dir);
+        writeNoise("noise.bmp", 256, 256, false);
+        writeNoise("holes.bmp", 100, 60, true);
+        GH::load();
+        Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, false);
+        loadResources();
+        Tarn_loadTexture("noise", "noise.bmp", TarnMask{-1, 0, 0});
+        Tarn_loadTexture("holes", "holes.bmp", TarnMask{255, 0, 255});
+    }
+    void TearDown() override {
+        Tarn_quit();
+        std::error_code ec;
+        fs::current_path(fs::temp_directory_path(), ec);
+        fs::remove_all(dir, ec);
+    }
+
+private:
+    static void writeNoise(const char* name, int w, int h, bool holes) {
+        SDL_Surface* s =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
+        uint32_t state = 12345u + static_cast<uint32_t>(w);
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < w; ++x) {
+                state = state * 1664525u + 1013904223u;
+                row[3 * x] = static_cast<uint8_t>(state >> 24);
+                row[3 * x + 1] = static_cast<uint8_t>(state >> 16);
+                row[3 * x + 2] = static_cast<uint8_t>(state >> 8);
+                // Magenta holes in every third pixel of the keyed image.
+                if (holes && (x + y) % 3 == 0) {
+                    row[3 * x] = 255;
+                    row[3 * x + 1] = 0;
+                    row[3 * x + 2] = 255;
+                }
+            }
+        }
+        SDL_SaveBMP(s, name);
+        SDL_FreeSurface(s);
+    }
+
+    fs::path dir;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new RenderEnvironment);
+
+struct Frame {
+    std::vector<unsigned char> pixels;
+    long drawCalls = 0;
+};
+
+Frame render(bool immediate, const std::function<void()>& scene) {
+    tarn_sdl::setImmediateDrawing(immediate);
+    Tarn_setScreenOffset(0, 0);
+    Tarn_seedRandom(99);
+    Tarn_clearScreen();
+    const long before = tarn_sdl::drawCallCount();
+    scene();
+    tarn_sdl::flushDrawing();
+    Frame f;
+    f.drawCalls = tarn_sdl::drawCallCount() - before;
+    const int w = Tarn_getScreenWidth(), h = Tarn_getScreenHeight();
+    f.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, f.pixels.data());
+    Tarn_swapBuffers();
+    Tarn_setScreenOffset(0, 0);
+    return f;
+}
+
+// Draws the scene both ways; returns the batched frame's draw calls.
+long expectSamePixels(const std::function<void()>& scene, const char* what) {
+    const Frame reference = render(true, scene);
+    const Frame batched = render(false, scene);
+    const int w = Tarn_getScreenWidth();
+    long differing = 0;
+    std::string first;
+    for (std::size_t i = 0; i < reference.pixels.size(); i += 4) {
+        if (std::equal(reference.pixels.begin() + static_cast<long>(i),
+                       reference.pixels.begin() + static_cast<long>(i) + 4,
+                       batched.pixels.begin() + static_cast<long>(i)))
+            continue;
+        if (differing++ < 5) {
+            const int p = static_cast<int>(i / 4);
+            char text[96];
+            std::snprintf(text, sizeof text, " (%d,%d) %d,%d,%d vs %d,%d,%d", p % w,
+                          Tarn_getScreenHeight() - 1 - p / w, reference.pixels[i],
+                          reference.pixels[i + 1], reference.pixels[i + 2], batched.pixels[i],
+                          batched.pixels[i + 1], batched.pixels[i + 2]);
+            first += text;
+        }
+    }
+    // Something was drawn at all.
+    long lit = 0;
+    for (std::size_t i = 0; i < reference.pixels.size(); i += 4)
+        lit += reference.pixels[i] | reference.pixels[i + 1] | reference.pixels[i + 2] ? 1 : 0;
+    EXPECT_GT(lit, 500) << what;
+    EXPECT_EQ(differing, 0) << what << ": pixels differ, first at" << first;
+    EXPECT_LE(batched.drawCalls, reference.drawCalls) << what;
+    return batched.drawCalls;
+}
+
+// A small deterministic generator of its own, so that a scene is the same
+// both times whatever the game's generator did in between.
+struct Dice {
+    uint32_t s;
+    int next(int low, int high) {
+        s = s * 1103515245u + 12345u;
+        return low + static_cast<int>((s >> 8) % static_cast<uint32_t>(high - low));
+    }
+    float real(float low, float high) {
+        return low + (high - low) * static_cast<float>(next(0, 1 << 20)) / (1 << 20);
+    }
+};
+
+void noiseBackdrop() {
+    Tarn_setBlend(BLEND_NONE);
+    Tarn_drawTexture("noise", 0, 0, 0, 0, 256, 256, 2.5f, 1.875f, 0, 255, 255, 255, 255);
+}
+
+TEST(BatchPixels, EveryBlendModeOverNoise) {
+    expectSamePixels(
+        [] {
+            noiseBackdrop();
+            Dice d{1};
+            for (int mode = BLEND_NONE; mode <= BLEND_EXCLUSION; ++mode) {
+                Tarn_setBlend(mode);
+                for (int i = 0; i < 12; ++i) {
+                    const float y = static_cast<float>(mode * 66 + d.next(0, 30));
+                    Tarn_drawTexture(i % 2 ? "holes" : "noise", d.real(0, 600), y, d.next(0, 40),
+                                     d.next(0, 40), 40, 30, d.real(0.5f, 2), d.real(0.5f, 2),
+                                     i % 3 ? d.real(-400, 400) : 0, d.next(0, 256), d.next(0, 256),
+                                     d.next(0, 256), d.next(0, 256));
+                    Tarn_drawRect(d.next(0, 600), mode * 66 + 40, 30, 12, 0, 0, d.next(0, 256),
+                                  d.next(0, 256), d.next(0, 256), d.next(0, 256));
+                }
+            }
+            // An unknown mode changes nothing.
+            Tarn_setBlend(42);
+            Tarn_drawTexture("holes", 500, 400, 0, 0, 0, 0, 1, 1, 0, 255, 255, 255, 128);
+        },
+        "blend modes");
+}
+
+TEST(BatchPixels, RotationsSourceRectanglesScalesAndOffsets) {
+    const long calls = expectSamePixels(
+        [] {
+            noiseBackdrop();
+            Tarn_setBlend(BLEND_ALPHA);
+            Dice d{2};
+            const float angles[] = {0.0f, -0.0f, 90, -90, 180, 45.5f, 1000, -720, 0.001f, 33.3f};
+            for (int i = 0; i < 400; ++i) {
+                // Whole pixels, half pixels and anything between.
+                float x = static_cast<float>(d.next(-20, 640));
+                float y = static_cast<float>(d.next(-20, 480));
+                if (i % 3 == 1) x += 0.5f, y += 0.5f;
+                if (i % 3 == 2) x += d.real(0, 1), y += d.real(0, 1);
+                const int srcW = i % 17 == 0 ? 0 : d.next(1, 80);  // 0: the whole image
+                const int srcX = i % 13 == 0 ? d.next(200, 400) : d.next(0, 200);  // wraps
+                const float angle = i % 2 ? angles[i % 10] : d.real(-360, 360);
+                const float scale = i % 4 ? d.real(0.25f, 3) : 1;
+                if (i % 50 == 0) Tarn_setScreenOffset(d.next(-8, 9), d.next(-8, 9));
+                const char* key = i % 5 ? "noise" : "holes";
+                if (i % 2) {
+                    Tarn_drawTextureCenter(key, x, y, srcX, d.next(0, 200), srcW, d.next(1, 60),
+                                           scale, d.real(0.25f, 3), angle, 255, d.next(0, 256), 255,
+                                           d.next(64, 256));
+                } else {
+                    Tarn_drawTexture(key, x, y, srcX, d.next(0, 200), srcW, d.next(1, 60), scale,
+                                     scale, angle, d.next(0, 256), 255, 255, d.next(64, 256));
+                }
+            }
+        },
+        "rotations");
+    // Two textures interleaved, a blend and the offsets: still far fewer
+    // draws than quads.
+    EXPECT_LT(calls, 400);
+}
+
+TEST(BatchPixels, TextInBothFonts) {
+    expectSamePixels(
+        [] {
+            Tarn_setBlend(BLEND_ALPHA);
+            const float scales[] = {0.5f, 0.7f, 1.0f, 1.3f, 2.0f, 0.33f};
+            int y = 0;
+            for (float scale : scales) {
+                Tarn_drawText("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0, y, scale, 255, 255, 255,
+                              255);
+                Tarn_drawText("abcdefghijklmnopqrstuvwxyz.()[]#$%&'\"!?^+-*/=;:", 3, y + 20, scale,
+                              255, 200, 64, 180);
+                y += static_cast<int>(scale * 48) + 16;
+            }
+            Tarn_setScreenOffset(2, -3);
+            Tarn_drawText("a b,c\n\xe9", 400, 300, 1.1f, 0, 255, 255, 255);
+            Tarn_drawTextf(400, 360, 0.9f, 255, 0, 0, 200, "TIME %02d:%02d:%03d", 1, 2, 345);
+            Tarn_setBlend(BLEND_ADD);
+            drawNumberText("12:34 56789", 420, 420, 255, 255, 0, 255);
+            Tarn_drawFps(-1, 0);
+        },
+        "text");
+}
+
+TEST(BatchPixels, RectanglesTrianglesAndCircles) {
+    expectSamePixels(
+        [] {
+            noiseBackdrop();
+            Tarn_setBlend(BLEND_ALPHA);
+            Dice d{3};
+            for (int i = 0; i < 60; ++i) {
+                const int line = i % 4 == 0 ? 0 : i % 4 == 1 ? -1 : i % 4 == 2 ? 1 : d.next(2, 7);
+                const float angle = i % 3 ? d.real(-200, 200) : 0;
+                Tarn_drawRect(d.next(0, 600), d.next(0, 440), d.next(1, 61), d.next(1, 41), line,
+                              angle, d.next(0, 256), d.next(0, 256), d.next(0, 256),
+                              d.next(64, 256));
+                Tarn_drawRectCenter(d.next(0, 640), d.next(0, 480), d.next(1, 20), d.next(1, 20),
+                                    line, angle + 0.5f, 255, 255, 0, 160);
+                Tarn_drawTriangle(d.real(0, 640), d.real(0, 480), i % 9 == 0 ? 0.5f : d.real(1, 40),
+                                  angle, line, 0, 255, d.next(0, 256), d.next(64, 256));
+                Tarn_drawCircle(d.real(0, 640), d.real(0, 480),
+                                i % 11 == 0 ? 0.0f : d.real(0.5f, 90), line, d.next(0, 256), 64,
+                                255, d.next(64, 256));
+                if (i == 30) {
+                    Tarn_setBlend(BLEND_ADD);
+                    Tarn_setScreenOffset(-5, 4);
+                }
+            }
+            // Zero width or height: the whole screen, as the fades use it.
+            Tarn_setBlend(BLEND_ALPHA);
+            Tarn_drawRect(0, 0, 0, 10, 0, 0, 255, 0, 0, 40);
+            Tarn_drawRect(0, 0, 640, 480, 2, 0, 255, 255, 255, 255);
+        },
+        "shapes");
+}
+
+TEST(BatchPixels, EveryBackgroundMode) {
+    struct Case {
+        int mode, timer;
+    };
+    const Case cases[] = {{Back::STILL, 0}, {Back::WAVE, 240}, {Back::WAVE, 17}, {Back::TWIST, 100},
+                          {Back::TWIST, 3}, {Back::DIM, 127},  {Back::DIM, 0},   {Back::JITTER, 8}};
+    for (const Case& c : cases) {
+        const long calls = expectSamePixels(
+            [&] {
+                back->setMode(c.mode, c.timer);
+                back->draw();
+            },
+            ("background mode " + std::to_string(c.mode) + " timer " + std::to_string(c.timer))
+                .c_str());
+        // The row-by-row modes are one draw, not 480.
+        EXPECT_LE(calls, 2);
+    }
+    back->reset();
+}
+
+TEST(BatchPixels, TheBusiestGameplayFrameAndTheTitle) {
+    difficulty = NORMAL;
+    goToGame();
+    for (int i = 0; i < 600 && sceneMain->state != SceneMain::Play; ++i) sceneMain->move();
+    bench::fillPools(7);
+    ASSERT_TRUE(bench::poolsFull());
+    bench::WorldSnapshot world;
+    world.save();
+    const long calls = expectSamePixels(
+        [&] {
+            world.restore();
+            sceneMain->draw();
+        },
+        "full pools");
+    EXPECT_LT(calls, 200);
+    expectSamePixels(
+        [&] {
+            world.restore();
+            Tarn_setScreenOffset(4, -3);  // a shake
+            sceneMain->draw();
+        },
+        "full pools, shaken");
+    // The pause menu and the result screen over the same world.
+    for (int state : {SceneMain::Pause, SceneMain::Result, SceneMain::TimeOverShown}) {
+        expectSamePixels(
+            [&] {
+                world.restore();
+                sceneMain->state = state;
+                sceneMain->timer = 30;
+                sceneMain->draw();
+            },
+            ("gameplay state " + std::to_string(state)).c_str());
+    }
+    world.restore();
+
+    goToTitle();
+    for (int frame = 0; frame < 200; ++frame) {
+        sceneTitle->move();
+        if (frame % 50 != 49) continue;
+        expectSamePixels([] { sceneTitle->draw(); }, "title");
+    }
+}
+
+TEST(BatchPixels, TheBatchedFrameAllocatesNothing) {
+    difficulty = NORMAL;
+    goToGame();
+    for (int i = 0; i < 600 && sceneMain->state != SceneMain::Play; ++i) sceneMain->move();
+    bench::fillPools(8);
+    tarn_sdl::setImmediateDrawing(false);
+    Tarn_clearScreen();
+    sceneMain->draw();  // the first frame may settle OpenGL's own state
+    Tarn_swapBuffers();
+    std::size_t allocations = 0;
+    {
+        alloc_counter::Scope counting;
+        Tarn_clearScreen();
+        sceneMain->draw();
+        Tarn_swapBuffers();
+        allocations = alloc_counter::count();
+    }
+    EXPECT_EQ(allocations, 0u);
+}
+
+}  // namespace
