@@ -1,5 +1,6 @@
 #include "game/aim.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "game/particle.h"
@@ -81,7 +82,7 @@ void Aim::draw(bool limitLow) {
     bool ready = canFire();
     int notReady = ready ? 0 : 1;
     drawCross(notReady);
-    float radius = static_cast<float>(GH::AIM_SIZE * 7 / 8);
+    float radius = static_cast<float>(int64_t{GH::AIM_SIZE} * 7 / 8);
     if (ready) {
         radius = 4 * Tarn_sinDeg(static_cast<float>((counter * 2) % 360)) +
                  static_cast<float>(GH::AIM_SIZE - 2);
@@ -91,7 +92,9 @@ void Aim::draw(bool limitLow) {
 }
 
 void Aim::drawCross(int notReady) {
-    int h = GH::AIM_SIZE * 3 / 5;
+    // Bars longer than any screen look the same as bars that just cross it;
+    // the drawing functions take their doubled size in an int.
+    int h = static_cast<int>(std::min<int64_t>(int64_t{GH::AIM_SIZE} * 3 / 5, 1 << 16));
     int cx = Tarn_truncInt(x);
     int cy = Tarn_truncInt(y);
     // A rectangle of size 0 would cover the whole screen: an aim too small
@@ -115,7 +118,12 @@ void Aim::drawCross(int notReady) {
 }
 
 void Aim::drawRing(int notReady, float radius, float rotation, int r, int g, int b) {
-    int n = GH::AIM_SIZE / 4;
+    // The dots repeat every 12 (30 degrees apart) and add up: past 255 on
+    // each spot every colour is saturated, so more add nothing to see, and an
+    // absurd AIM_SIZE would hold the frame for minutes.
+    int n = std::min(GH::AIM_SIZE / 4, 12 * 255);
+    // A ring wider than any screen is off it either way.
+    radius = std::min(radius, 65536.0f);
     for (int i = 0; i < n; ++i) {
         float a = static_cast<float>(i * 30) + rotation;
         Tarn_drawRectCenter(Tarn_truncInt(x + Tarn_cosDeg(a) * radius),

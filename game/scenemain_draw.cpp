@@ -1,6 +1,7 @@
 // The drawing side of the gameplay scene: background and last-ten-seconds
 // warning, the objects, the heads-up display, the shot guide, the pause menu,
 // the time-over and clear overlays and the result screen.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int kGradeBound = 8000;
 constexpr int kRowCount = 7;
+// The longest shot guide drawn, in steps of 16 pixels.
+constexpr int kShotGuideStepsMax = 1024;
 
 struct Clock {
     int minutes, seconds, millis;
@@ -248,7 +251,10 @@ void SceneMain::drawShotGuide() {
         Tarn_setBlend(BLEND_ADD);
         float px = e.x + stepX;
         float py = e.y + stepY;
-        for (int i = 0; i < GH::SHOT_SEARCH_LENGTH; ++i) {
+        // Beyond some thousand steps the path has crossed the screen a
+        // hundred times; an absurd SHOT_SEARCH_LENGTH must not hold the frame.
+        const int steps = std::min(GH::SHOT_SEARCH_LENGTH, kShotGuideStepsMax);
+        for (int i = 0; i < steps; ++i) {
             px += stepX;
             py += stepY;
             if (px < 0) {

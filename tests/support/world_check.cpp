@@ -22,8 +22,10 @@ namespace runner {
 
 namespace {
 
-bool finite(const Token& t) {
-    return std::isfinite(t.x) && std::isfinite(t.y) && std::isfinite(t.vx) && std::isfinite(t.vy);
+// Infinitely far is off screen, and the next off-screen test removes the
+// object; NaN is nowhere, so nothing ever would.
+bool placed(const Token& t) {
+    return !std::isnan(t.x) && !std::isnan(t.y) && !std::isnan(t.vx) && !std::isnan(t.vy);
 }
 
 template <class Pool>
@@ -33,7 +35,7 @@ std::string checkPool(const char* name, Pool* pool) {
     if (n < 0 || n > Pool::capacity) return std::string(name) + ": count out of capacity";
     for (int i = 0; i < Pool::capacity; ++i) {
         const Token& t = (*pool)[static_cast<std::size_t>(i)];
-        if (t.exists && !finite(t)) {
+        if (t.exists && !placed(t)) {
             std::ostringstream out;
             out << name << "[" << i << "] at (" << t.x << ", " << t.y << ") moving (" << t.vx
                 << ", " << t.vy << ")";
@@ -56,8 +58,8 @@ std::string checkWorld() {
     // Until the first stage starts, the player is at its unset NaN origin.
     if (what.empty() && currentScene == 1 && sceneMain != nullptr && sceneMain->player != nullptr) {
         const Player& p = *sceneMain->player;
-        if (!finite(p)) what = "player off the number line";
-        if (!std::isfinite(p.aim.x) || !std::isfinite(p.aim.y)) what = "aim off the number line";
+        if (!placed(p)) what = "player off the number line";
+        if (std::isnan(p.aim.x) || std::isnan(p.aim.y)) what = "aim off the number line";
     }
     return what;
 }

@@ -7,9 +7,9 @@
 
 namespace runner {
 
-// Empty when every pool is within its capacity and every live object (and
-// the player) has a finite position and velocity; otherwise what is wrong.
-// An object at NaN is never off screen, so it would hold its slot forever.
+// Empty when every pool is within its capacity and no live object (nor the
+// player) has NaN in its position or velocity; otherwise what is wrong. An
+// object at NaN is never off screen, so it would hold its slot forever.
 std::string checkWorld();
 
 // Empty when the file at path reads as the thirteen records, in their order,
