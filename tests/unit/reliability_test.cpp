@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -191,3 +192,21 @@ TEST(StageScriptEdges, TheClockStaysInItsRange) {
 }
 
 }  // namespace
+
+// FMF("") names the stage folder itself. Reading a directory fails inside the
+// stream library; the failure must leave the script as an error of the run
+// (which the entry logs), not unwind through the interpreter.
+TEST(StageScriptEdges, AFormationThatIsAFolderEndsTheRunWithAnError) {
+    GameFolder folder("fmf_folder");
+    folder.writeStage(EASY, "LIMIT(30)\nFMF(\"\")\nwhile true do coroutine.yield() end\n");
+    HeadlessRunner run(folder, 5);
+    difficulty = EASY;
+    goToGame();
+    bool failed = false;
+    try {
+        run.frames(120);
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    EXPECT_TRUE(failed);
+}
