@@ -97,15 +97,19 @@ StageRun playShippedStage(int difficultyToPlay, uint64_t seed, const std::string
     bool bossCounted[EnemyManager::capacity] = {};
     int bossKind[EnemyManager::capacity] = {};
     int bossSince[EnemyManager::capacity] = {};
-    auto logBoss = [&](int slot, int frame, const char* end) {
+    int frame = 0;
+    auto logBoss = [&](int slot, const char* end) {
         result.bossLog += std::to_string(bossKind[slot]) + " " +
                           std::to_string((frame - bossSince[slot]) / 60) + "s" + end + " ";
     };
+    // RUNELLE_STAGE_TRACE prints the clock and the crowd once a second.
+    const bool trace = std::getenv("RUNELLE_STAGE_TRACE") != nullptr;
+    result.lowestLimit = -1;
 
     try {
         difficulty = difficultyToPlay;
         goToGame();
-        for (int i = 0; i < maxFrames; ++i) {
+        for (; frame < maxFrames; ++frame) {
             if (m.state == SceneMain::ClearSlow || m.state == SceneMain::TimeOver) break;
             const int stateBefore = m.state;
             const int limitBefore = limit;
@@ -115,9 +119,9 @@ StageRun playShippedStage(int difficultyToPlay, uint64_t seed, const std::string
             // Besides the frame that ran down, only hits and bananas move the
             // clock, except when the script sets a new limit.
             const int change = (limit - limitBefore) - (stateBefore == SceneMain::Play ? -1 : 0);
-            if (m.state != SceneMain::Intro) {
-                result.lowestLimit =
-                    result.lowestLimit == 0 ? limit : std::min(result.lowestLimit, limit);
+            if (m.state != SceneMain::Intro &&
+                (result.lowestLimit < 0 || limit < result.lowestLimit)) {
+                result.lowestLimit = limit;
             }
             if (limitMax == limitMaxBefore) {
                 if (change < 0) result.secondsLost -= change;
@@ -127,17 +131,17 @@ StageRun playShippedStage(int difficultyToPlay, uint64_t seed, const std::string
             for (int e = 0; e < EnemyManager::capacity; ++e) {
                 const Enemy& enemy = (*enemyManager)[static_cast<std::size_t>(e)];
                 if (!enemy.exists || !enemy.isBoss()) {
-                    if (bossCounted[e]) logBoss(e, i, "");
+                    if (bossCounted[e]) logBoss(e, "");
                     bossCounted[e] = false;
                 } else if (!bossCounted[e]) {
                     bossCounted[e] = true;
                     bossKind[e] = enemy.kind;
-                    bossSince[e] = i;
+                    bossSince[e] = frame;
                     result.bossesSeen += 1;
                 }
             }
-            if (std::getenv("RUNELLE_STAGE_TRACE") != nullptr && i % 60 == 0) {
-                std::printf("frame %5d state %2d limit %5d enemies %2d bullets %3d end %d\n", i,
+            if (trace && frame % 60 == 0) {
+                std::printf("frame %5d state %2d limit %5d enemies %2d bullets %3d end %d\n", frame,
                             m.state, limit, enemyManager->count(), bulletManager->count(),
                             stageEnd ? 1 : 0);
             }
@@ -153,7 +157,7 @@ StageRun playShippedStage(int difficultyToPlay, uint64_t seed, const std::string
     }
 
     for (int e = 0; e < EnemyManager::capacity; ++e) {
-        if (bossCounted[e]) logBoss(e, m.playTime, "+");
+        if (bossCounted[e]) logBoss(e, "+");
     }
     result.cleared = m.state == SceneMain::ClearSlow;
     result.timeOver = m.state == SceneMain::TimeOver;
@@ -164,6 +168,7 @@ StageRun playShippedStage(int difficultyToPlay, uint64_t seed, const std::string
     result.shotCount = shotCount;
     result.moveCount = moveCount;
     result.missileCount = missileCount;
+    result.lowestLimit = std::max(result.lowestLimit, 0);
     result.secondsLost /= 60;
     result.bananas /= 60;
     if (const Enemy* boss = findBoss()) {
