@@ -55,10 +55,16 @@ namespace {
 std::vector<uint8_t> readWholeFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) throw TarnError("FMFLoader: cannot read file (" + fileName + ")");
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-    if (in.bad()) throw TarnError("FMFLoader: cannot read file (" + fileName + ")");
-    return data;
+    // A folder opens but fails its first read, and the stream library reports
+    // that by throwing its own exception: turn it into the loader's message.
+    try {
+        std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+        if (in.bad()) throw TarnError("FMFLoader: cannot read file (" + fileName + ")");
+        return data;
+    } catch (const std::ios_base::failure&) {
+        throw TarnError("FMFLoader: cannot read file (" + fileName + ")");
+    }
 }
 
 constexpr std::size_t HEADER_SIZE = 20;

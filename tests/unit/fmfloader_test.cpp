@@ -124,6 +124,11 @@ TEST(FMFLoaderTest, RejectsBadFilesNamingThem) {
     const std::string missing = tempPath("missing.fmf");
     std::filesystem::remove(missing);
     EXPECT_EQ(loadError(missing), "FMFLoader: cannot read file (" + missing + ")");
+    // A folder opens, then fails to read: the loader's message, not the
+    // stream library's exception (FMF("") names the stage folder itself).
+    const std::string folder = tempPath("folder.fmf");
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(loadError(folder), "FMFLoader: cannot read file (" + folder + ")");
     // A layer count of 0 is a valid map (loadFormation refuses it).
     fmf::Map none = good;
     none.layers.clear();
