@@ -226,13 +226,20 @@ void spawnBlur(float x, float y, int life, float angle) {
     if (p != nullptr) p->angle = angle;
 }
 
+// Nothing frees a particle while a spawn function runs: once one particle of
+// a burst finds the pool full, so would the rest, and the pool is not
+// searched again for them. Their random numbers are drawn all the same.
+
 void spawnDestroy(float x, float y, const Colour& colour) {
-    Particle::create("destroy", x, y, 64, 64, 0, 0, 60, colour, "", 0, 0);
+    bool room = Particle::create("destroy", x, y, 64, 64, 0, 0, 60, colour, "", 0, 0) != nullptr;
     float a = static_cast<float>(Tarn_random(0, 360));
     for (int i = 0; i < 5; i++) {
         const float s = static_cast<float>(Tarn_random(24, 48));
         const float speed = randomTenths(16, 128);
-        Particle::create("destroy", x, y, s, s, a, speed, 60, colour, "", 0, 0);
+        if (room) {
+            room =
+                Particle::create("destroy", x, y, s, s, a, speed, 60, colour, "", 0, 0) != nullptr;
+        }
         a += static_cast<float>(Tarn_random(48, 72));
     }
 }
@@ -277,11 +284,15 @@ void spawnReflectionSpark(float x, float y) {
 }
 
 void spawnBarrier(float x, float y) {
+    bool room = true;
     for (int i = 0; i < 8; i++) {
         const float a = static_cast<float>(Tarn_random(0, 359));
         const float speed = static_cast<float>(Tarn_random(3, 12));
         const int life = Tarn_random(32, 128);
-        Particle::create("barrier", x, y, 0, 0, a, speed, life, kNoColour, "", 0, 0);
+        if (room) {
+            room = Particle::create("barrier", x, y, 0, 0, a, speed, life, kNoColour, "", 0, 0) !=
+                   nullptr;
+        }
     }
 }
 

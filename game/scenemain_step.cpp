@@ -34,10 +34,55 @@ float directionTo(float fromX, float fromY, float toX, float toY) {
 constexpr Colour kRed{255, 0, 0};
 constexpr Colour kYellow{255, 255, 0};
 
-// What the circle test reads of an object that a pass holds still.
-struct CircleOf {
-    float x, y;
-    float widthSquare;
+// Four floats at a time; every lane computes exactly what the scalar
+// expression computes.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int LaneMask __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+// The live shots, which nothing in the bullet pass moves or removes, with
+// what the circle test reads of them, padded with unreachable places to
+// whole groups of four.
+struct ShotCircles {
+    int count = 0;
+    alignas(16) float x[ShotManager::capacity];
+    alignas(16) float y[ShotManager::capacity];
+    alignas(16) float widthSquare[ShotManager::capacity];
+
+    void gather() {
+        count = 0;
+        for (Shot& s : *shotManager) {
+            if (!s.exists) continue;
+            x[count] = s.x;
+            y[count] = s.y;
+            widthSquare[count] = s.width * s.width;
+            count += 1;
+        }
+        for (int i = count; i % kLanes != 0; ++i) {
+            x[i] = y[i] = std::numeric_limits<float>::infinity();
+            widthSquare[i] = 0;
+        }
+    }
+
+    // Calls hit() once for every shot that touches b (shot.isHitCircle(b),
+    // term for term), in pool order.
+    template <class Hit>
+    void touching(const Bullet& b, Hit&& hit) const {
+        const float bulletSquare = b.width * b.width;
+        for (int i = 0; i < count; i += kLanes) {
+            Lanes sx, sy, sw;
+            std::memcpy(&sx, x + i, sizeof sx);
+            std::memcpy(&sy, y + i, sizeof sy);
+            std::memcpy(&sw, widthSquare + i, sizeof sw);
+            const Lanes dx = b.x - sx;
+            const Lanes dy = b.y - sy;
+            const LaneMask touch = bulletSquare + sw > dx * dx + dy * dy;
+            if ((touch[0] | touch[1] | touch[2] | touch[3]) == 0) continue;
+            for (int k = 0; k < kLanes; ++k) {
+                if (touch[k] != 0) hit();
+            }
+        }
+    }
 };
 
 }  // namespace
@@ -85,25 +130,16 @@ void SceneMain::update() {
 
 bool SceneMain::passBullets() {
     Aim& aim = player->aim;
-    // Nothing in this pass moves or removes a shot: the live ones are read
-    // once for the 256 bullets.
-    CircleOf shots[ShotManager::capacity];
-    int shotCount = 0;
-    for (Shot& s : *shotManager) {
-        if (s.exists) shots[shotCount++] = CircleOf{s.x, s.y, s.width * s.width};
-    }
+    ShotCircles shots;
+    shots.gather();
     for (Bullet& b : *bulletManager) {
         if (!b.exists) continue;
         // Every shot that touches the bullet wipes it, so two shots on one
         // bullet leave two marks.
-        for (int i = 0; i < shotCount; ++i) {
-            // shot.isHitCircle(b), term for term.
-            const float dx = b.x - shots[i].x;
-            const float dy = b.y - shots[i].y;
-            if (!(b.width * b.width + shots[i].widthSquare > dx * dx + dy * dy)) continue;
+        shots.touching(b, [&] {
             spawnDestroySingle(b.x, b.y, kRed);
             b.vanish();
-        }
+        });
         // Whether or not a shot removed it, the aim and the player still test
         // it; the aim has the first word.
         if (b.isHitCircle(aim)) {
@@ -156,12 +192,6 @@ void SceneMain::passItems() {
 }
 
 namespace {
-
-// Four floats at a time; every lane computes exactly what the scalar
-// expression computes.
-typedef float Lanes __attribute__((vector_size(16)));
-typedef int LaneMask __attribute__((vector_size(16)));
-constexpr int kLanes = 4;
 
 // The enemies a reflection can hit - the live hittable ones in pool order -
 // with what the circle test reads of them, padded with unreachable places to
