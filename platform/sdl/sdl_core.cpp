@@ -70,7 +70,9 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     if (fullScreen) Tarn_toggleCursor();  // the cursor starts shown
 
     // y grows downward, one unit per pixel; multiplied onto the current
-    // (model-view) matrix, which every draw call saves and restores.
+    // (model-view) matrix, which every immediate draw call saves and
+    // restores. The batch keeps this matrix and applies it on the CPU
+    // (sdl_batch.h).
     glOrtho(0, width, height, 0, -1, 1);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 0);
