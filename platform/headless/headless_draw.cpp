@@ -101,11 +101,6 @@ void Tarn_drawRect(int x, int y, int w, int h, int lineWidth, float angle, int r
     headless::detail::record(c);
 }
 
-void Tarn_drawRectCenter(int cx, int cy, int halfW, int halfH, int lineWidth, float angle, int r,
-                         int g, int b, int a) {
-    Tarn_drawRect(cx - halfW, cy - halfH, 2 * halfW, 2 * halfH, lineWidth, angle, r, g, b, a);
-}
-
 void Tarn_drawTriangle(float x, float y, float size, float angle, int lineWidth, int r, int g,
                        int b, int a) {
     if (!tarn::triangleVisible(size)) return;
@@ -167,21 +162,4 @@ void Tarn_drawText(const char* text, int x, int y, float scale, int r, int g, in
         c.glyph = glyph;
         headless::detail::record(c);
     });
-}
-
-void Tarn_drawTextf(int x, int y, float scale, int r, int g, int b, int a, const char* format,
-                    ...) {
-    va_list args;
-    va_start(args, format);
-    char buffer[256];
-    std::string spill;
-    const char* text = tarn::formatInto(buffer, sizeof buffer, spill, format, args);
-    va_end(args);
-    Tarn_drawText(text, x, y, scale, r, g, b, a);
-}
-
-void Tarn_drawFps(int x, int y) {
-    Tarn_setBlend(BLEND_ALPHA);
-    tarn::fpsPosition(x, y, state().screenHeight);
-    Tarn_drawTextf(x, y, 0.5f, 255, 255, 255, 255, "FPS:%d", Tarn_getFps());
 }

@@ -72,20 +72,3 @@ void Tarn_drawText(const char* text, int x, int y, float scale, int r, int g, in
     });
     glDisable(GL_TEXTURE_2D);
 }
-
-void Tarn_drawTextf(int x, int y, float scale, int r, int g, int b, int a, const char* format,
-                    ...) {
-    va_list args;
-    va_start(args, format);
-    char buffer[256];
-    std::string spill;
-    const char* text = tarn::formatInto(buffer, sizeof buffer, spill, format, args);
-    va_end(args);
-    Tarn_drawText(text, x, y, scale, r, g, b, a);
-}
-
-void Tarn_drawFps(int x, int y) {
-    Tarn_setBlend(BLEND_ALPHA);
-    tarn::fpsPosition(x, y, state().screenHeight);
-    Tarn_drawTextf(x, y, 0.5f, 255, 255, 255, 255, "FPS:%d", Tarn_getFps());
-}

@@ -279,11 +279,6 @@ void Tarn_drawRect(int x, int y, int w, int h, int lineWidth, float angle, int r
     glPopMatrix();
 }
 
-void Tarn_drawRectCenter(int cx, int cy, int halfW, int halfH, int lineWidth, float angle, int r,
-                         int g, int b, int a) {
-    Tarn_drawRect(cx - halfW, cy - halfH, 2 * halfW, 2 * halfH, lineWidth, angle, r, g, b, a);
-}
-
 void Tarn_drawTriangle(float x, float y, float size, float angle, int lineWidth, int r, int g,
                        int b, int a) {
     if (!tarn::triangleVisible(size)) return;

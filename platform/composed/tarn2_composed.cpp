@@ -1,0 +1,30 @@
+// Platform functions made only of other platform functions. They are compiled
+// into each backend (not into the shared logic library, which never calls a
+// backend), so the real and the headless game run the very same code here.
+#include <cstdarg>
+#include <string>
+
+#include "platform/tarn2.h"
+#include "platform/tarn_text.h"
+
+void Tarn_drawRectCenter(int cx, int cy, int halfW, int halfH, int lineWidth, float angle, int r,
+                         int g, int b, int a) {
+    Tarn_drawRect(cx - halfW, cy - halfH, 2 * halfW, 2 * halfH, lineWidth, angle, r, g, b, a);
+}
+
+void Tarn_drawTextf(int x, int y, float scale, int r, int g, int b, int a, const char* format,
+                    ...) {
+    va_list args;
+    va_start(args, format);
+    char buffer[256];
+    std::string spill;
+    const char* text = tarn::formatInto(buffer, sizeof buffer, spill, format, args);
+    va_end(args);
+    Tarn_drawText(text, x, y, scale, r, g, b, a);
+}
+
+void Tarn_drawFps(int x, int y) {
+    Tarn_setBlend(BLEND_ALPHA);
+    tarn::fpsPosition(x, y, Tarn_getScreenHeight());
+    Tarn_drawTextf(x, y, 0.5f, 255, 255, 255, 255, "FPS:%d", Tarn_getFps());
+}
