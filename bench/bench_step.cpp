@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "bench/full_world.h"
-#include "game/particle.h"
-#include "game/pools.h"
-#include "game/runelle2.h"
-#include "game/scenemain.h"
-#include "game/stagestate.h"
+#include "game/effects/particle.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/world/pools.h"
+#include "game/world/stagestate.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "script/levelmanager.h"

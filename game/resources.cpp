@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "game/runelle2.h"
-#include "game/scenemain.h"
-#include "game/scenetitle.h"
+#include "game/scenes/imageset.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/scenes/scenetitle.h"
 #include "platform/tarn2.h"
 
 namespace {
@@ -15,13 +16,6 @@ constexpr TarnMask kMagentaKey{255, 0, 255};
 constexpr TarnMask kOpaque{-1, 0, 0};
 constexpr TarnMask kTopLeftPixel{-2, 0, 0};
 }  // namespace
-
-void loadImages(const std::string& folder) {
-    Tarn_loadTexture("back", folder + "back.bmp", kGreenKey);
-    Tarn_loadTexture("player", folder + "player.bmp", kTopLeftPixel);
-    Tarn_loadTexture("enemy", folder + "enemy.bmp", kTopLeftPixel);
-    Tarn_loadTexture("enemy2", folder + "enemy2.bmp", kTopLeftPixel);
-}
 
 void loadResources() {
     loadImages("resource/image/");

@@ -6,6 +6,3 @@
 
 // Loads the whole manifest, then creates the two scenes and starts the title.
 void loadResources();
-// The four stage textures ("back", "player", "enemy", "enemy2") from one
-// image-set folder; loading again replaces them.
-void loadImages(const std::string& folder);

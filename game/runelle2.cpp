@@ -8,59 +8,11 @@
 #include <exception>
 
 #include "game/resources.h"
-#include "game/scenemain.h"
-#include "game/scenetitle.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/scenes/scenetitle.h"
 #include "platform/tarn2.h"
-#include "platform/tarn_text.h"
 #include "settings/sysinfo.h"
-
-int currentScene = 0;
-SceneTitle* sceneTitle = nullptr;
-SceneMain* sceneMain = nullptr;
-int frameInterval = 16;
-
-void dispatchScene() {
-    if (currentScene == 0) {
-        sceneTitle->move();
-        sceneTitle->draw();
-    } else {
-        sceneMain->move();
-        sceneMain->draw();
-    }
-}
-
-void goToGame() {
-    currentScene = 1;
-    sceneMain->start();
-}
-
-void goToTitle() {
-    currentScene = 0;
-    sceneTitle->start();
-}
-
-bool isButton1Pushed() {
-    return Tarn_isKeyPushed(TARN_KEY_Z) || Tarn_isJoyButtonPushed(0) ||
-           (Tarn_getMousePushed() & TARN_MOUSE_LEFT) != 0;
-}
-
-bool isButton2Pushed() {
-    return Tarn_isKeyPushed(TARN_KEY_X) || Tarn_isJoyButtonPushed(1) ||
-           (Tarn_getMousePushed() & TARN_MOUSE_RIGHT) != 0;
-}
-
-bool isButton3Pushed() {
-    return Tarn_isKeyPushed(TARN_KEY_C) || Tarn_isJoyButtonPushed(2) ||
-           (Tarn_getMousePushed() & TARN_MOUSE_MIDDLE) != 0;
-}
-
-void drawNumberText(const std::string& text, int x, int y, int r, int g, int b, int a) {
-    tarn::layoutNumberText(text.c_str(), x, [&](int glyph, int cx) {
-        Tarn_drawTextureCenter("font2", static_cast<float>(cx), static_cast<float>(y),
-                               tarn::kDigitCellW * glyph, 0, tarn::kDigitCellW, tarn::kDigitCellH,
-                               1, 1, 0, r, g, b, a);
-    });
-}
 
 namespace {
 

@@ -59,6 +59,11 @@ bool Tarn_isKeyPushed(int key);
 bool Tarn_isJoyButtonPushed(int button);
 bool Tarn_isJoyDirDown(int dir);
 bool Tarn_isJoyDirPushed(int dir);
+// The game buttons: key z / x / c, joystick button 0 / 1 / 2, mouse left /
+// right / middle, pushed in the last sample.
+bool isButton1Pushed();
+bool isButton2Pushed();
+bool isButton3Pushed();
 
 // ---- math ---------------------------------------------------------------
 float Tarn_sin(float rad);
@@ -120,3 +125,6 @@ void Tarn_drawTextf(int x, int y, float scale, int r, int g, int b, int a, const
     __attribute__((format(printf, 8, 9)));
 int Tarn_getFps();
 void Tarn_drawFps(int x, int y);
+// Draws text with the digit font "font2" ("0123456789:", 12 x 15 cells);
+// (x, y) is the centre of the first glyph, each next glyph 12 pixels right.
+void drawNumberText(const std::string& text, int x, int y, int r, int g, int b, int a);

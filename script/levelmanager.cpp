@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <lua.hpp>
 
-#include "game/back.h"
-#include "game/enemy.h"
-#include "game/player.h"
-#include "game/pools.h"
-#include "game/stagestate.h"
+#include "game/enemies/enemy.h"
+#include "game/objects/back.h"
+#include "game/objects/player.h"
+#include "game/world/pools.h"
+#include "game/world/stagestate.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
 

@@ -1,4 +1,4 @@
-#include "game/message.h"
+#include "game/effects/message.h"
 
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"

@@ -1,10 +1,10 @@
-#include "game/particle.h"
+#include "game/effects/particle.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/pools.h"
+#include "game/world/pools.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
 

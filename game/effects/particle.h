@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/token.h"
+#include "game/world/token.h"
 
 // An (r, g, b) triple, each 0-255. Kinds that are not drawn in a colour get
 // the empty colour (all zero).

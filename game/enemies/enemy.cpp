@@ -2,19 +2,19 @@
 // kind (appearance, knock-back, dying, gliding), hits from shots, chains and
 // reflections with the boss shield rule, and destruction with its aftermath.
 // The kind patterns are in enemy_kinds.cpp, the drawing in enemy_draw.cpp.
-#include "game/enemy.h"
+#include "game/enemies/enemy.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 
-#include "game/bullet.h"
-#include "game/fmfloader.h"
-#include "game/item.h"
-#include "game/particle.h"
-#include "game/pools.h"
-#include "game/stagestate.h"
+#include "game/effects/particle.h"
+#include "game/enemies/fmfloader.h"
+#include "game/objects/bullet.h"
+#include "game/objects/item.h"
+#include "game/world/pools.h"
+#include "game/world/stagestate.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/token.h"
+#include "game/world/token.h"
 
 // Kinds that exist: 1 to 6 (small) and 15 to 18 (big, may be bosses).
 constexpr int ENEMY_KIND_TABLE_SIZE = 32;

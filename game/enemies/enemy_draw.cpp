@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/enemy.h"
+#include "game/enemies/enemy.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "game/bullet.h"
-#include "game/enemy.h"
-#include "game/particle.h"
-#include "game/pools.h"
+#include "game/effects/particle.h"
+#include "game/enemies/enemy.h"
+#include "game/objects/bullet.h"
+#include "game/world/pools.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
 

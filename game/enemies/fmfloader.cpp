@@ -1,4 +1,4 @@
-#include "game/fmfloader.h"
+#include "game/enemies/fmfloader.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "game/aim.h"
+#include "game/objects/aim.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "game/particle.h"
-#include "game/player.h"
-#include "game/shot.h"
+#include "game/effects/particle.h"
+#include "game/objects/player.h"
+#include "game/objects/shot.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
 

@@ -3,7 +3,7 @@
 // bullets and picks up the items it touches (the gameplay scene tests that).
 #pragma once
 
-#include "game/token.h"
+#include "game/world/token.h"
 
 class Player;
 

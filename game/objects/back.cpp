@@ -1,4 +1,4 @@
-#include "game/back.h"
+#include "game/objects/back.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,11 +1,11 @@
-#include "game/bullet.h"
+#include "game/objects/bullet.h"
 
 #include <cstdint>
 
-#include "game/particle.h"
-#include "game/player.h"
-#include "game/pools.h"
-#include "game/stagestate.h"
+#include "game/effects/particle.h"
+#include "game/objects/player.h"
+#include "game/world/pools.h"
+#include "game/world/stagestate.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
 

@@ -1,7 +1,7 @@
 // Bullet: an enemy projectile, and the firing patterns the enemy kinds use.
 #pragma once
 
-#include "game/token.h"
+#include "game/world/token.h"
 
 class Player;
 

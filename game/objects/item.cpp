@@ -1,9 +1,9 @@
-#include "game/item.h"
+#include "game/objects/item.h"
 
 #include <algorithm>
 
-#include "game/particle.h"
-#include "game/pools.h"
+#include "game/effects/particle.h"
+#include "game/world/pools.h"
 #include "platform/tarn2.h"
 
 void Item::init(int kind, float x, float y, float angle, float speed, int life, float ax,

@@ -2,7 +2,7 @@
 // touches it. Thrown up from a point, it floats down slowly.
 #pragma once
 
-#include "game/token.h"
+#include "game/world/token.h"
 
 class Item : public Token {
 public:

@@ -1,10 +1,9 @@
-#include "game/player.h"
+#include "game/objects/player.h"
 
 #include <cstdint>
 
-#include "game/particle.h"
-#include "game/runelle2.h"
-#include "game/stagestate.h"
+#include "game/effects/particle.h"
+#include "game/world/stagestate.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
 

@@ -4,8 +4,8 @@
 // state in which it cannot fire.
 #pragma once
 
-#include "game/aim.h"
-#include "game/token.h"
+#include "game/objects/aim.h"
+#include "game/world/token.h"
 
 // Set by the stage script's KINGYO command; cleared by Player::init.
 extern bool kingyoMode;

@@ -1,12 +1,12 @@
-#include "game/reflection.h"
+#include "game/objects/reflection.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "game/enemy.h"
-#include "game/particle.h"
-#include "game/pools.h"
+#include "game/effects/particle.h"
+#include "game/enemies/enemy.h"
+#include "game/world/pools.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
 

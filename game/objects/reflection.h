@@ -3,7 +3,7 @@
 // turning rate that grows whenever it steers.
 #pragma once
 
-#include "game/token.h"
+#include "game/world/token.h"
 
 class Enemy;
 

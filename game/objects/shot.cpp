@@ -1,10 +1,10 @@
-#include "game/shot.h"
+#include "game/objects/shot.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "game/pools.h"
+#include "game/world/pools.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
 

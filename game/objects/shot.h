@@ -3,7 +3,7 @@
 // power decays. It does no damage of its own.
 #pragma once
 
-#include "game/token.h"
+#include "game/world/token.h"
 
 class Shot : public Token {
 public:

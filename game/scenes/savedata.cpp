@@ -1,4 +1,4 @@
-#include "game/savedata.h"
+#include "game/scenes/savedata.h"
 
 #include "platform/tarn_error.h"
 #include "settings/configparser.h"

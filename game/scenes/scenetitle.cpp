@@ -1,15 +1,15 @@
-#include "game/scenetitle.h"
+#include "game/scenes/scenetitle.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "game/player.h"
-#include "game/resources.h"
-#include "game/runelle2.h"
-#include "game/savedata.h"
-#include "game/scenemain.h"
-#include "game/stagestate.h"
+#include "game/objects/player.h"
+#include "game/scenes/imageset.h"
+#include "game/scenes/savedata.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/world/stagestate.h"
 #include "platform/tarn2.h"
 #include "settings/configparser.h"
 #include "settings/sysinfo.h"

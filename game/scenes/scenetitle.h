@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/token.h"
+#include "game/world/token.h"
 
 class ConfigParser;
 

@@ -1,9 +1,10 @@
 // The six object pools of the gameplay scene, module-level for the whole run.
-// createPools() builds them once (the gameplay scene's constructor, or a
-// test fixture); clearPools() empties them when a stage starts.
+// They are made and emptied by game/scenes/scenepools.h (createPools,
+// clearPools), which alone needs the complete object types; everything that
+// only spawns into or walks a pool includes this header.
 #pragma once
 
-#include "game/token.h"
+#include "game/world/token.h"
 
 class Shot;
 class Reflection;
@@ -25,8 +26,3 @@ extern ItemManager* itemManager;
 extern EnemyManager* enemyManager;
 extern BulletManager* bulletManager;
 extern ParticleManager* particleManager;
-
-// Creates the pools in the order shots, reflections, items, enemies,
-// bullets, particles. Calling it again does nothing.
-void createPools();
-void clearPools();

@@ -1,4 +1,4 @@
-#include "game/stagestate.h"
+#include "game/world/stagestate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/token.h"
+#include "game/world/token.h"
 
 #include <cstdio>
 #include <limits>

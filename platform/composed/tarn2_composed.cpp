@@ -28,3 +28,26 @@ void Tarn_drawFps(int x, int y) {
     tarn::fpsPosition(x, y, Tarn_getScreenHeight());
     Tarn_drawTextf(x, y, 0.5f, 255, 255, 255, 255, "FPS:%d", Tarn_getFps());
 }
+
+bool isButton1Pushed() {
+    return Tarn_isKeyPushed(TARN_KEY_Z) || Tarn_isJoyButtonPushed(0) ||
+           (Tarn_getMousePushed() & TARN_MOUSE_LEFT) != 0;
+}
+
+bool isButton2Pushed() {
+    return Tarn_isKeyPushed(TARN_KEY_X) || Tarn_isJoyButtonPushed(1) ||
+           (Tarn_getMousePushed() & TARN_MOUSE_RIGHT) != 0;
+}
+
+bool isButton3Pushed() {
+    return Tarn_isKeyPushed(TARN_KEY_C) || Tarn_isJoyButtonPushed(2) ||
+           (Tarn_getMousePushed() & TARN_MOUSE_MIDDLE) != 0;
+}
+
+void drawNumberText(const std::string& text, int x, int y, int r, int g, int b, int a) {
+    tarn::layoutNumberText(text.c_str(), x, [&](int glyph, int cx) {
+        Tarn_drawTextureCenter("font2", static_cast<float>(cx), static_cast<float>(y),
+                               tarn::kDigitCellW * glyph, 0, tarn::kDigitCellW, tarn::kDigitCellH,
+                               1, 1, 0, r, g, b, a);
+    });
+}

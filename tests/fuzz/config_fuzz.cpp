@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/savedata.h"
+#include "game/scenes/savedata.h"
 #include "platform/tarn_error.h"
 #include "settings/configparser.h"
 #include "settings/sysinfo.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/savedata.h"
+#include "game/scenes/savedata.h"
 #include "settings/configparser.h"
 
 namespace fs = std::filesystem;

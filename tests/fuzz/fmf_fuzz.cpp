@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "game/fmfloader.h"
+#include "game/enemies/fmfloader.h"
 #include "platform/tarn_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

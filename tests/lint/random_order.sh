@@ -4,11 +4,10 @@
 # would play differently under another compiler. Each value must be drawn into
 # a variable of its own first. This lint lists every statement of the game's
 # sources that holds more than one call.
-#   random_order.sh <source folder>...
+#   random_order.sh <source folder>...  (each searched with its sub-folders)
 status=0
 for dir in "$@"; do
-  for file in "$dir"/*.cpp "$dir"/*.h; do
-    [ -f "$file" ] || continue
+  for file in $(find "$dir" -name '*.cpp' -o -name '*.h' | sort); do
     awk -v file="$file" '
       # Strip line comments, then gather text up to each ";" or "{"/"}".
       { sub(/\/\/.*/, "") }

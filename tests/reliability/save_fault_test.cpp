@@ -15,8 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include "game/savedata.h"
-#include "game/stagestate.h"
+#include "game/scenes/savedata.h"
+#include "game/world/stagestate.h"
 #include "platform/tarn_error.h"
 #include "settings/configparser.h"
 #include "tests/reliability/file_faults.h"

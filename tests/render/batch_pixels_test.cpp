@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "bench/full_world.h"
-#include "game/back.h"
+#include "game/objects/back.h"
 #include "game/resources.h"
-#include "game/runelle2.h"
-#include "game/scenemain.h"
-#include "game/scenetitle.h"
-#include "game/stagestate.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/scenes/scenetitle.h"
+#include "game/world/stagestate.h"
 #include "platform/sdl/sdl_hooks.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/enemy.h"
+#include "game/enemies/enemy.h"
 #include "object_fixture.h"
 
 class EnemyTest : public ObjectTest {

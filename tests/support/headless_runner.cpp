@@ -8,12 +8,12 @@
 #include <sstream>
 #include <vector>
 
-#include "game/enemy.h"
+#include "game/enemies/enemy.h"
 #include "game/resources.h"
-#include "game/runelle2.h"
-#include "game/scenemain.h"
-#include "game/scenetitle.h"
-#include "game/stagestate.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/scenes/scenetitle.h"
+#include "game/world/stagestate.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_text.h"

@@ -7,11 +7,11 @@
 #include <random>
 #include <sstream>
 
-#include "game/runelle2.h"
-#include "game/savedata.h"
-#include "game/scenemain.h"
-#include "game/scenetitle.h"
-#include "game/stagestate.h"
+#include "game/scenes/savedata.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/scenes/scenetitle.h"
+#include "game/world/stagestate.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_error.h"
 #include "script/levelmanager.h"

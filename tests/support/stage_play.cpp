@@ -8,12 +8,12 @@
 #include <lua.hpp>
 #include <sstream>
 
-#include "game/bullet.h"
-#include "game/enemy.h"
-#include "game/pools.h"
-#include "game/runelle2.h"
-#include "game/scenemain.h"
-#include "game/stagestate.h"
+#include "game/enemies/enemy.h"
+#include "game/objects/bullet.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/world/pools.h"
+#include "game/world/stagestate.h"
 #include "platform/tarn_error.h"
 #include "script/levelmanager.h"
 #include "tests/support/autopilot.h"

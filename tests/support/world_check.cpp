@@ -4,17 +4,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/bullet.h"
-#include "game/enemy.h"
-#include "game/item.h"
-#include "game/particle.h"
-#include "game/player.h"
-#include "game/pools.h"
-#include "game/reflection.h"
-#include "game/runelle2.h"
-#include "game/savedata.h"
-#include "game/scenemain.h"
-#include "game/shot.h"
+#include "game/effects/particle.h"
+#include "game/enemies/enemy.h"
+#include "game/objects/bullet.h"
+#include "game/objects/item.h"
+#include "game/objects/player.h"
+#include "game/objects/reflection.h"
+#include "game/objects/shot.h"
+#include "game/scenes/savedata.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/world/pools.h"
 #include "platform/tarn_error.h"
 #include "settings/configparser.h"
 

@@ -60,7 +60,7 @@ cairo_surface_t* render(const SheetSpec& sheet, const Image& image) {
     const Rgb key = sheet.mask == Mask::Green     ? kKeyGreen
                     : sheet.mask == Mask::Magenta ? kKeyMagenta
                     : sheet.mask == Mask::Corner  ? image.at(0, 0)
-                                                 : Rgb{};
+                                                  : Rgb{};
     const bool keyed = sheet.mask != Mask::None;
     for (int y = 0; y < image.height; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(stride) * y);

@@ -1,6 +1,6 @@
 // The comment figure: slide timings, what replaces what, and which cells
 // and texts each kind draws.
-#include "game/message.h"
+#include "game/effects/message.h"
 
 #include <gtest/gtest.h>
 

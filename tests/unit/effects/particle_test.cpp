@@ -1,6 +1,6 @@
 // Particles: what a spawn leaves in a reused pool element, the per-frame
 // order (motion, life, move, off-screen test), and what each kind draws.
-#include "game/particle.h"
+#include "game/effects/particle.h"
 
 #include <gtest/gtest.h>
 

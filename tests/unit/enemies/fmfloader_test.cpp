@@ -1,6 +1,6 @@
 // FMF maps: the header and layer reader with its rejections, Layer2D, and
 // formations placed from a map.
-#include "game/fmfloader.h"
+#include "game/enemies/fmfloader.h"
 
 #include <gtest/gtest.h>
 

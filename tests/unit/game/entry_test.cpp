@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/runelle2.h"
+#include "game/scenes/scenedispatch.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "tests/support/headless_runner.h"

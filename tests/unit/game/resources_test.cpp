@@ -10,7 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "game/runelle2.h"
+#include "game/scenes/imageset.h"
+#include "game/scenes/scenedispatch.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 

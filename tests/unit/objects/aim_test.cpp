@@ -1,6 +1,6 @@
 // The aim: spin and follow, the reload with its single ready signal, firing
 // regardless of the reload, and the cursor's two looks.
-#include "game/aim.h"
+#include "game/objects/aim.h"
 
 #include <gtest/gtest.h>
 

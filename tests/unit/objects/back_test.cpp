@@ -1,5 +1,5 @@
 // The background: how long each effect lasts and what each mode draws.
-#include "game/back.h"
+#include "game/objects/back.h"
 
 #include <gtest/gtest.h>
 

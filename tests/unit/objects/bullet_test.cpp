@@ -1,6 +1,6 @@
 // Enemy bullets: the firing patterns around the player direction, the
 // history-free flight, removal off screen and the conversion on a boss kill.
-#include "game/bullet.h"
+#include "game/objects/bullet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Items: the clamped rise and fall, the sideways drift, life, the two throw
 // functions and the drawing of banana and glow.
-#include "game/item.h"
+#include "game/objects/item.h"
 
 #include <gtest/gtest.h>
 

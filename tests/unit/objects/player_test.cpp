@@ -1,7 +1,7 @@
 // The player: its per-frame order, the two states, the warp and the shot
 // through the aim, the edge bounce and the drawing of poses and the absorb
 // effect.
-#include "game/player.h"
+#include "game/objects/player.h"
 
 #include <gtest/gtest.h>
 

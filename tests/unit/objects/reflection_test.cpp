@@ -1,6 +1,6 @@
 // Reflections: launch, steering toward the boss or the nearest hittable
 // enemy, circling without a target, leaving the margin, and drawing.
-#include "game/reflection.h"
+#include "game/objects/reflection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Shots: the blast's size, drift and integer-percent decay, and its drawing.
-#include "game/shot.h"
+#include "game/objects/shot.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // game buttons built on them.
 #include <gtest/gtest.h>
 
-#include "game/runelle2.h"
+#include "game/scenes/scenedispatch.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 

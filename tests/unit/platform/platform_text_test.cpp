@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/runelle2.h"
+#include "game/scenes/scenedispatch.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_text.h"

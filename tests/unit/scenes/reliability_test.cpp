@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "game/pools.h"
-#include "game/runelle2.h"
-#include "game/scenemain.h"
-#include "game/stagestate.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/world/pools.h"
+#include "game/world/stagestate.h"
 #include "platform/tarn_error.h"
 #include "tests/support/autopilot.h"
 #include "tests/support/headless_runner.h"

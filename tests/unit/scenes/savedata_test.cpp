@@ -1,6 +1,6 @@
 // The save file: defaults in file order, and the update rules the gameplay
 // scene applies to it.
-#include "game/savedata.h"
+#include "game/scenes/savedata.h"
 
 #include <gtest/gtest.h>
 

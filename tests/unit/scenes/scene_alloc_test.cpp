@@ -9,14 +9,14 @@
 #include <cstddef>
 #include <string>
 
-#include "game/bullet.h"
-#include "game/enemy.h"
-#include "game/particle.h"
-#include "game/pools.h"
-#include "game/reflection.h"
-#include "game/runelle2.h"
-#include "game/scenemain.h"
-#include "game/stagestate.h"
+#include "game/effects/particle.h"
+#include "game/enemies/enemy.h"
+#include "game/objects/bullet.h"
+#include "game/objects/reflection.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/world/pools.h"
+#include "game/world/stagestate.h"
 #include "platform/headless/headless.h"
 #include "script/levelmanager.h"
 #include "tests/support/alloc_counter.h"

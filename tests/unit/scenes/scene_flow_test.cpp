@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "game/enemy.h"
-#include "game/player.h"
-#include "game/pools.h"
-#include "game/runelle2.h"
-#include "game/scenemain.h"
-#include "game/scenetitle.h"
-#include "game/stagestate.h"
+#include "game/enemies/enemy.h"
+#include "game/objects/player.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/scenes/scenetitle.h"
+#include "game/world/pools.h"
+#include "game/world/stagestate.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "settings/configparser.h"

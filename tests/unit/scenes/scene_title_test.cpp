@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/runelle2.h"
-#include "game/scenemain.h"
-#include "game/scenetitle.h"
-#include "game/stagestate.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/scenes/scenetitle.h"
+#include "game/world/stagestate.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "tests/support/headless_runner.h"

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "game/enemy.h"
-#include "game/runelle2.h"
-#include "game/scenemain.h"
-#include "game/stagestate.h"
+#include "game/enemies/enemy.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/world/stagestate.h"
 #include "settings/sysinfo.h"
 #include "tests/support/autopilot.h"
 #include "tests/support/headless_runner.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "game/objects/back.h"
 #include "tests/support/enemy_fixture.h"
-#include "game/back.h"
 #include "tools/fmfmake/fmftext.h"
 
 namespace fs = std::filesystem;

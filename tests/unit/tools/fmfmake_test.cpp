@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/fmfloader.h"
+#include "game/enemies/fmfloader.h"
 #include "tests/support/enemy_fixture.h"
 #include "tools/fmfmake/fmftext.h"
 

@@ -1,5 +1,5 @@
 // The stage state's counters and the banana list's fixed room.
-#include "game/stagestate.h"
+#include "game/world/stagestate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The game-object base and the fixed pools: physics step, hit tests,
 // off-screen tests and the pool rules every spawn relies on.
-#include "game/token.h"
+#include "game/world/token.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "game/shot.h"
+#include "game/objects/shot.h"
 #include "tests/support/object_fixture.h"
 
 namespace {

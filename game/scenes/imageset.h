@@ -1,0 +1,9 @@
+// The image sets: the four stage textures come from one folder, the default
+// "resource/image/" or an unlocked set chosen on the title screen.
+#pragma once
+
+#include <string>
+
+// The four stage textures ("back", "player", "enemy", "enemy2") from one
+// image-set folder; loading again replaces them.
+void loadImages(const std::string& folder);

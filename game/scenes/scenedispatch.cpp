@@ -1,0 +1,29 @@
+#include "game/scenes/scenedispatch.h"
+
+#include "game/scenes/scenemain.h"
+#include "game/scenes/scenetitle.h"
+
+int currentScene = 0;
+SceneTitle* sceneTitle = nullptr;
+SceneMain* sceneMain = nullptr;
+int frameInterval = 16;
+
+void dispatchScene() {
+    if (currentScene == 0) {
+        sceneTitle->move();
+        sceneTitle->draw();
+    } else {
+        sceneMain->move();
+        sceneMain->draw();
+    }
+}
+
+void goToGame() {
+    currentScene = 1;
+    sceneMain->start();
+}
+
+void goToTitle() {
+    currentScene = 0;
+    sceneTitle->start();
+}
