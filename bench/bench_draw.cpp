@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // runelle2-bench-draw: the drawing figures, with the real SDL / OpenGL
 // renderer. It needs a display and starts none itself: run it under Xvfb
 // (with Mesa's software renderer, LP_NUM_THREADS=2 as on the target).

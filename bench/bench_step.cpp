@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // runelle2-bench: the game logic's figures, on the headless platform.
 //
 //   step_full_pools_us_p50 / _p99 / _max   one play frame of the gameplay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/full_world.h"
 
 #include <algorithm>

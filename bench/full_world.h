@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark's busiest frame: the gameplay scene in its play state with
 // every pool full - 64 enemies, 512 reflections homing on them, 256 enemy
 // bullets, 32 shots, 32 bananas and 512 particles of every kind. Built from

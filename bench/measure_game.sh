@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Measures the real game program on a private Xvfb, from the outside:
 #   - time from exec to the first frame presented (first buffer swap),
 #   - CPU per second of the title screen and of a HELL stage under play,

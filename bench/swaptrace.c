@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* LD_PRELOAD helper of bench/measure_game.sh, never linked into the game:
  * wraps SDL_GL_SwapBuffers and writes the wall-clock time (CLOCK_REALTIME,
  * nanoseconds) at which each swap returned, one per line, to the file named

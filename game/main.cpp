@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry: everything happens in runelle2Main.
 #include "game/runelle2.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resource manifest: every texture and sound of the game, loaded once at
 // start-up under its key.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry and the frame loop: settings first (a bad game.ini ends the
 // program before any window opens), then the platform, the resources and
 // one frame after another until an error - the quit request is one - ends

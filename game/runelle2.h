@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game unit: program entry and the endless frame loop.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs at installation time, after the game folder was installed: writes the
 # files that must name the final installation paths (the launcher, the desktop
 # entry) and the installation stamp. CMAKE_INSTALL_PREFIX is the prefix given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer: window, frame pacing, input, drawing, sound, text and
 // math. Game code reaches SDL, OpenGL and SDL_mixer only through these
 // functions, so the whole game can also run against the headless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every failure in the game is raised as a TarnError carrying one message.
 // The entry point catches them once, logs the message and shuts down.
 #pragma once

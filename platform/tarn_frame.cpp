@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame pacing, sampling order, hotkeys and the frame-rate counter.
 #include "platform/tarn_frame.h"
 

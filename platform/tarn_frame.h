@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end-of-frame step shared by both backends: wait out the frame in 1 ms
 // sleeps, sample the input, handle the window events and the hotkeys, raise
 // the quit request, count the frame rate. A backend supplies the library

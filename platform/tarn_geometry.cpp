@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tarn_geometry.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Geometry of the draw calls, shared by both backends: where a texture quad
 // lands and which part of the image it shows, the transparency rule of a
 // mask, the rectangle, triangle and circle outlines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input queries on the state sampled by the last Tarn_waitFrame.
 #include "platform/tarn_input.h"
 

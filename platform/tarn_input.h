@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sampled input state behind the Tarn_* input queries. Both backends
 // fill it at the end of every frame (Tarn_waitFrame); the queries only read
 // it, so the pushed/held rules are the same for the game and the tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tarn_log.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run log: emptied when the platform starts, one line per error.
 #pragma once
 

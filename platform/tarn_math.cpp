@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Math helpers shared by both backends: trigonometry in degrees, the circle
 // hit rule, the random generator and the saturating float truncation.
 #include <chrono>

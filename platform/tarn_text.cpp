@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tarn_text.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout of the two bitmap fonts, shared by both backends and the digit
 // font of the game: which glyph each byte shows and where it lands.
 #pragma once

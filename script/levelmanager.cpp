@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "script/levelmanager.h"
 
 #include <algorithm>

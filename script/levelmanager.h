@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LevelManager: the stage-script driver. load(folder) compiles folder/run.lua
 // into a fresh interpreter (base, coroutine and math only) and registers the
 // twenty host functions through which the script places enemies and sets the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lua: one embedded interpreter state for the game. It opens the chosen
 // standard libraries, compiles a script file, registers host functions and
 // runs the script's main chunk as a coroutine, one turn per resume().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's flat "key = value" files. Values stay text; the typed getters
 // are strict so that a typo in game.ini stops the program with a message
 // naming the key instead of silently turning into a zero.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader and writer of the game's flat "key = value" files: game.ini and
 // the save file. Values are kept as text and parsed by strict typed getters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading of the game settings. Every key is required, in a fixed order, and
 // each value is stored as soon as it is read.
 #include "settings/sysinfo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GH: every tuning value of the game, read once from resource/level/game.ini.
 // Each field is named exactly like its key in the file.
 #pragma once

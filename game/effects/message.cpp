@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/effects/message.h"
 
 #include "platform/tarn2.h"

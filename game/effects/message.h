@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message: the little figure that slides in at the lower left with a caption
 // plate, rests and slides out again. It reports chain multipliers and
 // reflection counts, and now and then comes in on its own with an idle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/effects/particle.h"
 
 #include <algorithm>

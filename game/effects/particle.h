@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Particle: every short-lived visual effect of play (bursts, rings, warp
 // afterimages, shield and reflection sparks, slashes, flares, floating texts).
 // The kind name decides how a particle moves and how it is drawn. Particles

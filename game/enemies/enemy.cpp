@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy core: spawning and counting, the life cycle shared by every
 // kind (appearance, knock-back, dying, gliding), hits from shots, chains and
 // reflections with the boss shield rule, and destruction with its aftermath.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enemies: the pooled Enemy class (appearance, patterns, knock-back, shield,
 // death sequences, drawing) and the module functions with which the stage
 // script, the formations, the gameplay scene and the enemies themselves

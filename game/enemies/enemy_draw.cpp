@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enemy drawing: the sprite with its state tint (fade-in, hit flash, red
 // blink when critical, green pulse when knocked, inverted when dying, blue
 // trail when gliding), the mirroring of the round kinds, and the overlays:

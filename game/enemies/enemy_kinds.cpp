@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy kinds: each kind's movement and attack pattern, the boss logic
 // of each stage rank, the death sequences of the big kinds and kind 15's
 // answer to reflection hits.

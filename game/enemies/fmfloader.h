@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FMF tile maps: a 20-byte header and one or more layers of one-byte cells.
 // Stage scripts place enemy formations from them (loadFormation, enemy.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Aim: the player's cursor. It jumps to the mouse and spins every frame,
 // fires the blasts and shows the reload as a gauge. It also destroys the
 // bullets and picks up the items it touches (the gameplay scene tests that).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/objects/back.h"
 
 #include <algorithm>

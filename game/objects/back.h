@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Back: the stage's background picture (texture "back") and its timed
 // distortions: hidden, still, the boss-death wave, a rotating double image,
 // a dimmed picture with a rare flicker, and a row jitter. One exists, owned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bullet: an enemy projectile, and the firing patterns the enemy kinds use.
 #pragma once
 

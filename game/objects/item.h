@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Item: a banana that adds seconds to the limit when the player or the aim
 // touches it. Thrown up from a point, it floats down slowly.
 #pragma once

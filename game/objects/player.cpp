@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/objects/player.h"
 
 #include <cstdint>

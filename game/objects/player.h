@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Player: the character. It is never steered directly: it drifts with a
 // decaying velocity, bounces off the screen edges, fires through its aim
 // (button 1) and warps onto the aim (button 2). Hits knock it into a damaged

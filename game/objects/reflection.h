@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reflection: the player's homing counter-attack. It cruises at a constant
 // speed and turns toward the boss or the nearest hittable enemy with a
 // turning rate that grows whenever it steers.

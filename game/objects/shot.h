@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shot: the player's blast. Placed at the aim when the player fires, it
 // knocks every enemy it overlaps and wipes out bullets, and fades away as its
 // power decays. It does no damage of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/imageset.h"
 
 #include "platform/tarn2.h"

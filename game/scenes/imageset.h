@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image sets: the four stage textures come from one folder, the default
 // "resource/image/" or an unlocked set chosen on the title screen.
 #pragma once

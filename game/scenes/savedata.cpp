@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/savedata.h"
 
 #include "platform/tarn_error.h"

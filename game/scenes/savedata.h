@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's records in the save file (GH::SAVE_DATA): best time, score and
 // grade per difficulty and whether HELL was cleared once. The scenes call
 // these helpers so the keys, the defaults and the update rules live in one

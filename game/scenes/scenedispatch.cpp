@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/scenedispatch.h"
 
 #include "game/scenes/scenemain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which scene runs: the title or the gameplay scene, both made once for the
 // whole run, and the switches between them.
 #pragma once

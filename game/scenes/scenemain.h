@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gameplay scene: one stage of one difficulty, from the player's entry
 // to the result screen. move() runs a small state machine (intro, play, hit
 // stops, boss death, time over, clear, result, pause); the play state runs

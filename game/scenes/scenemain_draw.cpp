@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing side of the gameplay scene: background and last-ten-seconds
 // warning, the objects, the heads-up display, the shot guide, the pause menu,
 // the time-over and clear overlays and the result screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage step of the play state: the script's turn, the player, the pools
 // and the six collision passes that decide every interaction of the game.
 #include <algorithm>

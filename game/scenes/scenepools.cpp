@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/scenepools.h"
 
 #include "game/effects/particle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making and emptying the gameplay scene's six pools (game/world/pools.h).
 // createPools() builds them once (the gameplay scene's constructor, or a
 // test fixture); clearPools() empties them when a stage starts.

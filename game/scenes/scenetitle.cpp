@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/scenetitle.h"
 
 #include <algorithm>

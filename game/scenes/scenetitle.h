@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title scene: the typed title with its jingle, the menu with the
 // tutorial, the four difficulties with their records and medals and the
 // staff picture, the image-set switch, and the enemy figures that trail the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/world/pools.h"
 
 ShotManager* shotManager = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six object pools of the gameplay scene, module-level for the whole run.
 // They are made and emptied by game/scenes/scenepools.h (createPools,
 // clearPools), which alone needs the complete object types; everything that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values that describe the stage being played and the play counters that
 // feed the result screen. Shared by the player, enemies, bullets, the stage
 // script and the scenes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Token: the base of every moving game object (position with a two-step
 // history, velocity, acceleration, extents, angle) and TokenManager, the fixed
 // pool that holds one class of them. Pools are created once; play only

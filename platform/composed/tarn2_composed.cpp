@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform functions made only of other platform functions. They are compiled
 // into each backend (not into the shared logic library, which never calls a
 // backend), so the real and the headless game run the very same code here.

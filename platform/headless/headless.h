@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Control surface of the headless platform implementation: the same Tarn_*
 // functions as the real backend, but drawing, sound and music are recorded
 // instead of performed, input is scripted and the clock is simulated. Linked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless life cycle, frame step and input: the shared frame logic driven
 // by a simulated clock and scripted input instead of SDL.
 #include <cstdarg>

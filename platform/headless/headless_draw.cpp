@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless textures, shapes and text: the same registry rules and geometry
 // as the real backend, recorded instead of drawn.
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless sound and music: the registry and single-music rules of the real
 // backend, with every call recorded. The loader checks that the file exists
 // and fails with the mixer's own words when it does not.

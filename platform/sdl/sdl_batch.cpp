@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite batch: OpenGL's matrix and vertex arithmetic repeated on the
 // CPU, a fixed vertex array and the flush rules.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite batch of the SDL backend. With a software OpenGL every
 // glBegin/glEnd between two matrix changes is a draw call of its own and
 // costs microseconds, so the draw calls collect their vertices here instead,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL 1.2 backend: window, OpenGL projection, audio device, the frame
 // step, cursor, screenshot and shutdown.
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry points of the SDL backend for the pixel-comparison test and the
 // benchmark only; the game never calls them and offers no switch for them.
 #pragma once

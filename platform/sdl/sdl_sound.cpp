@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound effects by key on the mixer's channels and one streamed music track
 // with fades and a remembered volume.
 #include <SDL_mixer.h>

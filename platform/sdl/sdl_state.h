@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal state of the SDL 1.2 / OpenGL / SDL_mixer backend, shared by its
 // source files. Game code never includes this.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The general bitmap font and the frame counter.
 #include <GL/gl.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Textures under keys, the three transparency forms, textured quads, the
 // untextured shapes, blend modes and the screen offset, in OpenGL 1.1
 // immediate mode.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DBUILD_DIR=<build> -DOUTPUT_LIST=<file> -DWORK_DIR=<dir> -P resource_tree_deterministic.cmake
 #
 # Keeps a copy of every generated resource file, deletes them, lets the build

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DGENERATOR=<exe> -DWORK=<dir> -DGAME_RESOURCE_DIR=<dir> -P run_twice.cmake
 #
 # Runs the generator into WORK/a and WORK/b and fails unless both runs wrote

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // runelle2-balance: plays every shipped stage with the autopilot, once per
 // seed, and prints one row per difficulty: how often it was cleared, how long
 // a clear took, the score and grade of the clears, the hits taken and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Any argument, even an empty one, opens full screen with the cursor hidden:
 # the game covers the whole screen with an override-redirect window.
 . "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared shell library of the end-to-end tests: each test runs the real game
 # binary, copied with its resource tree into a temporary folder, on its own
 # Xvfb server. Source it from a test script:

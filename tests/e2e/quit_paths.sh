@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Closing the window and SIGTERM end the game like Escape: status 0 and a
 # run.log (emptied at start) holding only the quit line.
 . "$(dirname "$0")/lib.sh"

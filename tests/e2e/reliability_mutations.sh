@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Bad data never kills the game by a signal. The real game runs on mutated
 # copies of its data: game.ini, the save file, an FMF formation and the
 # stage script, each mutated a few times with a fixed seed (flipped bytes,

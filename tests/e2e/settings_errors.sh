@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A broken game.ini stops the program before any window: the exact
 # "Error: ..." line, status 1, run.log untouched. DISPLAY is unset, so a game
 # that tried to open its window would fail differently (status 0).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window: its title and size, the cursor hotkey, F12 screenshots of
 # exactly the screen, and holding Escape to quit.
 . "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Small X11 helper for the end-to-end tests, for what xdotool cannot do:
  *   x11probe close WINDOW   send WM_DELETE_WINDOW, as a window manager's close button does
  *   x11probe cursor         print "hidden" when the cursor under the pointer is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the key = value files: game.ini and the save file.
 // The input is written to a file and read the three ways the game reads it:
 // the parser with every typed getter on every key, the settings loader, and

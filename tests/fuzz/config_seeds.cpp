@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the key = value fuzzer's seed corpus and its dictionary: the
 // shipped game.ini, the default save file, and the cases the parser must
 // read or refuse (CR LF, comments, duplicates, a second "=", signs and

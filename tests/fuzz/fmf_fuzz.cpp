@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the FMF reader: any byte string either parses into
 // layers that can be walked cell by cell, or is refused with a TarnError.
 #include <cstddef>

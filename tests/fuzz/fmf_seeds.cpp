@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the FMF fuzzer's seed corpus: small valid maps, and the edge cases
 // the reader must refuse, into the directory given as the only argument.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the stage-script host. Each input is turned into a
 // stage script that calls the twenty host functions (and a few unknown ones)
 // with arguments of every Lua type and awkward values: NaN, infinities,

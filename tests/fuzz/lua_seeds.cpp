@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the stage-script fuzzer's seed corpus: every shipped stage script
 // as a raw input, a few hand-made scripts that reach the awkward corners
 // (the slow BGM2, waits cut short by WAIT2, formations, pcall around a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A fresh installation into a temporary prefix (with a space in its path):
 # the layout, the desktop entry, icons and man page; then the installed
 # launcher started under Xvfb from an unrelated folder, with a temporary HOME.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The include graph of the game's sources, by module.
 
 A module is a header and its source file (game/objects/shot.h and .cpp);

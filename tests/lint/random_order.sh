@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Two Tarn_random calls in one statement leave their order to the compiler
 # (function arguments are evaluated in an unspecified order), so a seeded run
 # would play differently under another compiler. Each value must be drawn into

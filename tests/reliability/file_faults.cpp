@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interposed C library file calls: defined in the test program, they take
 // precedence over the library's; each passes on to the next definition
 // (the library's, or a sanitizer's interceptor) found with RTLD_NEXT.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fault seam for the tests of the save path, made by interposing the C
 // library's file calls in the test program only (file_faults.cpp): the game
 // code is the shipped one and knows nothing of it.

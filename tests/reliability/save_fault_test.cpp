@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records are never lost: a save killed at any point, cut off by a file
 // size limit in the middle of its bytes, or failing at any of its calls
 // leaves the old file or the new one, complete, and never a mixture or a

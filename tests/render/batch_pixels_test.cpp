@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batched renderer draws exactly the pixels of the immediate one. Every
 // scene below is drawn twice into the real OpenGL frame buffer - once with
 // each draw call drawn at once by its own matrix and glBegin/glEnd, once

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a private Xvfb server of its own (a free display number,
 # 1024x768x24), with the dummy audio driver, and stops the server afterwards.
 #   with_xvfb.sh COMMAND [ARGS...]

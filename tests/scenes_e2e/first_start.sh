@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The first start without a save file writes the thirteen default records in
 # their order; the title shows them.
 . "$(dirname "$0")/scenes_lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A stage that ends in its first turn, chosen from the menu by mouse, clears
 # in its second play frame: the best time 2 is saved at once, the score
 # 67000 and the grade 5 after "GAME CLEAR" is confirmed. On HELL the clear

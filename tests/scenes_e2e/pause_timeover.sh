@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Button 3 pauses; the three rows are chosen by mouse height: CANCEL plays
 # on, RESTART starts the stage over, BACK TO TITLE leaves it. A limit that
 # runs out ends in "TIME OVER", and button 1 returns to the title.

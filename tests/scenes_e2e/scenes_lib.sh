@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers of the scene end-to-end tests, on top of the shared library of
 # tests/e2e. Stage scripts written by these tests print one line per turn
 # ("turn N"), so the game's standard output tells whether the play state is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A played stage on the real binary, for the eye and as a smoke test: a row
 # of enemies knocked into a chain, a knocked enemy absorbed into a ring of
 # reflections, turrets firing, then a boss fight with the same moves. The

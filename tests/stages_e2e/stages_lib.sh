@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers of the stage end-to-end tests, on top of the scene helpers (and
 # through them the shared library of tests/e2e). The shipped stage scripts
 # run unchanged in the real game, wrapped between a prefix and a suffix that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every shipped stage in the real game, chosen from the title menu: its own
 # script plays out fast (shortened waits), through every section to its END,
 # and the stage runs on to its time over. run.log stays empty; Escape then

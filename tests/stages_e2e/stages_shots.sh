@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Screenshots of the shipped stages in the real game: for every stage one of
 # its busiest waves and each of its bosses, reached by skipping the script
 # ahead (nothing is placed until the chosen moment), then played as shipped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts heap allocations made through the global operator new while
 // counting is switched on. The test binary has one replacement of the global
 // operator new (alloc_counter.cpp); every test that proves a path allocates

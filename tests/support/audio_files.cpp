@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/audio_files.h"
 
 #include <vorbis/vorbisfile.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the generated sound files for the tests: the WAV header fields as
 // written on disk, all samples of a WAV, and stretches of decoded Ogg Vorbis.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A simple autopilot for the headless runner (test code, not a game
 // feature). Once per frame, before the frame runs, it chooses the pointer
 // position and the buttons like a cautious player would:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A 24-bit BMP read back from the game folder the build wrote, for the tests
 // of the generated pictures.
 #pragma once

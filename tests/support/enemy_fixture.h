@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object world of object_fixture.h plus what the enemies read: the
 // per-kind settings of all eighteen kinds, hit points for every kind that
 // exists, the enemy sheets and sounds, and a player below the screen centre

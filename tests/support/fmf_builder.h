@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds FMF map files in memory for the loader tests and the fuzzer's seed
 // corpus: the 20-byte header (little-endian int32 fields) and the layers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless runner: the real scenes and stage scripts driven frame by
 // frame through the headless platform, with scripted input and a seeded
 // random generator so that every run can be replayed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small world for the game-object tests: headless platform reset, the
 // textures and sounds the objects use registered without art files, the
 // pools created and emptied, the settings the objects read set to plain

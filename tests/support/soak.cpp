@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/soak.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak: one game process playing stage after stage headless, as a
 // player would across a long evening: through the title, every difficulty in
 // turn, alternately flown by the autopilot and by random input (which also

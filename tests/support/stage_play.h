@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped stages played by the autopilot: a game folder with the real
 // stage scripts and formations (built from their text sources), one stage of
 // one difficulty from its start to the clear or the time over, and what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/world_check.h"
 
 #include <cmath>

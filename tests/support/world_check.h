@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Health checks of a running game for the long headless runs (the soak and
 // the stage-script fuzzer): the pools hold a sane world, and the save file is
 // one the game can read back.

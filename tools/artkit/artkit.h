@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared kit of the art generators: a Cairo canvas, the finishing steps
 // that turn anti-aliased vector art into the sheets the game loads (colour
 // keys, outlines, power-of-two padding), a 24-bit BMP writer, a seeded random

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Cairo canvas and the finishing steps of keyed and additive sheets.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vector helpers shared by the generators: paths, gradients, shading inside a
 // silhouette, glows, star fields and nebulae.
 #include <algorithm>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # add_art_generator(<name> SOURCES <files...> OUTPUTS <paths under resource/...>)
 #
 # Builds the generator executable <name> (linked with artkit) and runs it at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common main of the art generators.
 #include <cstdio>
 #include <exception>

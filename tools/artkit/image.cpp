@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opaque pictures, the BMP format and the sheet padding rules.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeded randomness and value noise: every "random" choice of the art is
 // fixed by its seed, so two builds give byte-identical files.
 #include <cmath>

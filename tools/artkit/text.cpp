@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text from the DejaVu TrueType files, loaded by path through FreeType so a
 // missing font fails the build instead of silently falling back to another.
 #include <cairo-ft.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five image sets of the game. The title scene switches between them
 // (button 2), replacing "back", "player", "enemy" and "enemy2"; each set
 // gets its own theme: a palette and a shape language, so the sets differ in

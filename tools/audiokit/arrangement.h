@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns a Song into the timed note and drum events it plays.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drum machine: each piece is synthesised once per kit, then placed by
 // the sequencer at every hit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Send effects for the mix (echo, room) and the memoryless saturators. The
 // echo and the room are linear and time-invariant: a looped track can wrap
 // their tails round to its start and stay seamless.

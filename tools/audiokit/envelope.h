@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Amplitude and modulation envelopes. Every envelope here lands on exactly
 // zero at its end, so a note never stops on a non-zero sample (a click).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filters: RBJ biquads for fixed tone shaping, a state-variable filter for
 // swept cutoffs (synth bass and lead), and a one-pole smoother.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/audiokit/loudness.h"
 
 #include <algorithm>

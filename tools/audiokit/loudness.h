@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level measurement and the finishing steps every generated file goes
 // through: loudness normalisation, a peak ceiling and click-free ends.
 #pragma once

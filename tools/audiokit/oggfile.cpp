@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/audiokit/oggfile.h"
 
 #include <vorbis/vorbisenc.h>

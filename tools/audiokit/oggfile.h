@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ogg Vorbis files through libvorbisenc, stereo at 44.1 kHz.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Band-limited oscillators. The naive saw and square alias badly in the
 // upper octaves of a lead line; the polyBLEP correction rounds off each jump.
 #pragma once

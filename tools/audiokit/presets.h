@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting points for song instruments; a song names one with preset=NAME
 // and then changes what it wants.
 #pragma once

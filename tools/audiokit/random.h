@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small seeded generator. Every noise source of the synthesiser draws from
 // one of these, so the same recipe always writes the same bytes.
 #pragma once

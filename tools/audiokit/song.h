@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A song as written in a .song text file: tempo, instruments, patterns of
 // notes or drum hits, sections that play patterns over chord progressions,
 // and the order of the sections. See tools/gen_music/songs/README.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the .song text format into a Song.
 #include <cctype>
 #include <cstdlib>

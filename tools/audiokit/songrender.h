@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders a Song to a stereo buffer: every note through its instrument, the
 // drum hits, the sends to echo and room, and - for a looping song - the tail
 // wrapped round onto the start so that the file loops without a seam.

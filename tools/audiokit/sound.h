@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stereo sample buffer at the game's mixing rate, and the few ways the
 // generators put sound into it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One synthesiser voice: two oscillators (or a two-operator FM pair), a
 // sub-oscillator and noise, through a swept state-variable filter and an
 // amplitude envelope. A song's instruments are settings of this one voice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RIFF/WAVE files: 16-bit PCM stereo at 44.1 kHz out; 16-bit or float,
 // mono or stereo in (enough for what sox hands back).
 #pragma once

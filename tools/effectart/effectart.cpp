@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes resource/image/shot.bmp and resource/image/effect.bmp.
 //
 // Both are drawn additively and tinted by the game (the blast white with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fmfmake SOURCE OUTPUT: builds the FMF formation map OUTPUT from the text
 // source SOURCE. The source format is described in fmftext.h.
 #include <cstdio>

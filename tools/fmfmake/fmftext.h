@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formation sources: FMF tile maps written as text, one character or number
 // per chip, so stage designers edit formations in a text editor and the build
 // turns them into the FMF files the stage scripts name.

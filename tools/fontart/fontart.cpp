@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes resource/font/font.bmp and resource/image/font2.bmp.
 //
 // font.bmp: the text layer looks glyph i up in column i mod 16, row i div 16

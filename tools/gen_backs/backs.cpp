@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Five skies of dark space, one per image set. They share a base (a sky
 // gradient, a nebula, stars, a vignette) and differ in what floats in them:
 // a guide grid and a ringed planet for deep blue, a burning planet rim and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage backgrounds of the five image sets: a 640 x 480 picture of dark
 // space for each set, with the set's own scenery, padded with the green key
 // to 1024 x 512. The game draws the top-left 640 x 480 of the texture (whole,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gen_backs <resource folder>: writes back.bmp of all five image sets.
 #include <string>
 

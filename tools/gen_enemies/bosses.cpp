@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three big kinds of "enemy2", bosses in their own cells: the summoner
 // (kind 16) is a mother body ringed with the hangar pods its drifters come
 // from and glares with one great eye; the fortress (17) is an eight-armed

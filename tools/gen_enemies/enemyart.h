@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy sheets of one image set: "enemy" (512 x 256: the six small kinds,
 // the bullet, the banana and its glow, the four reflection frames) and
 // "enemy2" (512 x 512: the three big kinds of their own). Both are keyed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gen_enemies <resource folder>: writes enemy.bmp and enemy2.bmp of all five
 // image sets.
 #include <string>

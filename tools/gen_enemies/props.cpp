@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small pictures that share the "enemy" sheet: the enemy bullet, the
 // banana and its glow, and the four frames of the player's reflection.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lays the pictures out on the two enemy sheets and finishes them: every
 // picture is drawn clipped to its own cell, thresholded, ringed with the set's
 // outline inside that cell only, keyed and padded.

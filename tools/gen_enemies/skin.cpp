@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How each motif paints an enemy body: the shapes a kind is built from and the
 // surface detail that goes inside them.
 #include "tools/gen_enemies/skin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The surface language of one image set applied to enemy bodies. Every kind
 // is drawn once, in terms of a few shapes (a round body, a star, a hull
 // polygon) and parts (eyes, cores, lamps); the skin turns those into the set's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six small kinds, each shaped after what it does: the drifter is a round
 // creature with one big eye (it is mirrored every second, so it looks about),
 // the turret a heavy base with a barrel, the missile and the dasher point

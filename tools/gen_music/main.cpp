@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gen_music SONG OUT.ogg: renders one .song file to the Ogg Vorbis file the
 // game streams as music, at the common music loudness.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gen_sounds OUTDIR: writes the fifteen sound effects of the game.
 #include <chrono>
 #include <cstdio>

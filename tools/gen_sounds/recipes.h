@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound effects of the game, one recipe each. Every recipe is plain
 // synthesis from a fixed seed; the caller normalises and fades.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gen_title <resource folder>: writes image/title.bmp and image/staff.bmp.
 #include <string>
 

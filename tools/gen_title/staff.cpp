@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The staff picture, shown whole over the title screen once HELL was cleared.
 // The game draws no text over it (the typed logo lies beneath), so the
 // picture is an opaque panel that holds everything: the game's name, the

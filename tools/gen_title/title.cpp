@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title picture: the right-hand 400 x 480 of the title screen, slid in
 // from the right edge behind the typed logo and the menu. The logo text and
 // the menu rows are drawn by the game over it (the logo across the top 100

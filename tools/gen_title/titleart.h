@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two pictures of the title scene that belong to no image set: the title
 // picture (400 x 480 of art at the screen's right, padded to 512 x 512) and
 // the staff picture (the whole 640 x 480 screen, padded to 1024 x 512). Both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gen_voices OUTDIR: the count-down voices v1.wav ... v10.wav, spoken by
 // espeak-ng and shaped by sox, then finished like every other clip.
 #include <spawn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop icons: the window icon (a 32 x 32 BMP) enlarged by whole
 // factors with nearest sampling, so every icon size keeps the same crisp
 // pixels, and written as PNG into an icon-theme tree:

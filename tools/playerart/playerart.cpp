@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the player sheet of every image set (resource/image/player.bmp and
 // image1/ ... image4/player.bmp) and the window icon resource/tarn.bmp.
 //

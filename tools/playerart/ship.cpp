@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five ship designs and their poses.
 #include "tools/playerart/ship.h"
 

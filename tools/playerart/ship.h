@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's ship, one design per image-set motif, drawn with Cairo around
 // the origin with the nose pointing to +x (the game turns the sprite towards
 // the aim, 0 degrees being to the right). The art stays within a radius of 58

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // preview_sheets <resource folder> <output folder>: renders every picture of
 // the resource tree as the game shows it (the key made transparent by the
 // sheet's own rule, additive sheets added onto a dark ground) over a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mock screens put together from the sheets the way the game draws them: for
 // every image set, a play field with each enemy kind at its size from
 // game.ini, bullets, a banana with its glow, reflections and the player; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mock screens made of the generated sheets, drawn as the game draws them.
 #pragma once
 

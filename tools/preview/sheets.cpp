@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell tables of every sheet, as the drawing code reads them.
 #include "tools/preview/sheets.h"
 

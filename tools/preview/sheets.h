@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the preview knows about every picture of the resource tree: the file,
 // the transparency rule the game loads it with, whether it is drawn additively,
 // and the cells the drawing code reads from it. The numbers are the game's

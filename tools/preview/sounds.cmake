@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DSOX=<sox> -DSOUND_DIR=<folder> -DOUT_DIR=<folder> -P sounds.cmake
 #
 # One spectrogram PNG per sound and music file of the game, named after the

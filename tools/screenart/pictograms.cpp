@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictograms and text panels of the result and tutorial screens.
 #include "tools/screenart/pictograms.h"
 

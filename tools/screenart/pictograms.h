@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small pictures of the game's things, for the screens that explain or score
 // it: the cursor, a blast, an enemy, a bullet, a banana, the clock, the
 // reflections, the medals and the warning sign; and the panels and lines of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result screen background: resource/image/result.bmp, 640 x 480 art on
 // a 1024 x 512 sheet keyed by (0, 255, 0), drawn whole at (0, 0) over the
 // dimmed stage.

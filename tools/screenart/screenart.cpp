@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes resource/image/result.bmp and resource/image/tutorial.bmp.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two full-screen pictures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tutorial picture: resource/image/tutorial.bmp, keyed by (255, 0, 255),
 // a 1024 x 512 sheet. The title menu draws its 640 x 480 picture whole at
 // (0, 0); beside it the same sheet holds the small icons the menus and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes resource/image/tama.bmp (256 x 256, key (0, 255, 0)): the little
 // figure that slides in at the lower left corner with a caption plate.
 //

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: MIT
 -- EASY: "First Light"
 --
 -- The lesson stage. Drifters sit still (rank 0), turrets fire slow fans, a

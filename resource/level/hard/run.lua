@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: MIT
 -- HARD: "Undertow"
 --
 -- Rank 1 again, but everything comes quicker (short fade-ins), in larger

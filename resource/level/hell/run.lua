@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: MIT
 -- HELL: "Event Horizon"
 --
 -- Rank 2: drifters head for the middle faster, mines fire two aimed

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: MIT
 -- NORMAL: "Crosswind"
 --
 -- Rank 1: drifters no longer sit still but set off slowly for the middle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comment figure: slide timings, what replaces what, and which cells
 // and texts each kind draws.
 #include "game/effects/message.h"

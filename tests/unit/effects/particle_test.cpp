@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Particles: what a spawn leaves in a reused pool element, the per-frame
 // order (motion, life, move, off-screen test), and what each kind draws.
 #include "game/effects/particle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy core: spawning and its checks, the life cycle, knocks against
 // reflections, the 30 % shield rule, destruction and the boss aftermath.
 #include <gtest/gtest.h>

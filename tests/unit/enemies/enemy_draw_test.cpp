@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enemy drawing: sprite cells, state tints, mirroring (with the sign of the
 // remainder for negative counters), the blinking appearance, item marks, the
 // multiplier label, the shield glow and rings, and the hit-point bar or text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kind patterns over whole cycles (what each kind fires on which frame,
 // how many, at which angles and speeds), the boss logic of each rank, the
 // death sequences and kind 15's missile burst and escape.

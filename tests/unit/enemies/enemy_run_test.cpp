@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless boss fight for every big kind in every rank: the boss appears,
 // summons, is knocked and hit by reflections until it dies, runs its death
 // sequence alone as in the scene's boss-death phase, and its aftermath

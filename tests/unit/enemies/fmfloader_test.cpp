@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FMF maps: the header and layer reader with its rejections, Layer2D, and
 // formations placed from a map.
 #include "game/enemies/fmfloader.h"

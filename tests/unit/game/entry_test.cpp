@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program entry on the headless platform: settings failures end before
 // the platform starts, every other error is logged and shut down with
 // status 0, and the frame loop draws the frame counter only in debug mode.

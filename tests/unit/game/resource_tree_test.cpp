@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every file the game loads at start-up or switches to, present in the game
 // folder the build wrote and of the right format: the four stage pictures of
 // all five image sets, the other eight textures, the font and the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resource manifest: load order, the first missing file stops start-up,
 // and switching image sets replaces exactly the four stage textures.
 #include "game/resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The aim: spin and follow, the reload with its single ready signal, firing
 // regardless of the reload, and the cursor's two looks.
 #include "game/objects/aim.h"

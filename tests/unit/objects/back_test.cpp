@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The background: how long each effect lasts and what each mode draws.
 #include "game/objects/back.h"
 

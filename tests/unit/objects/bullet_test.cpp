@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enemy bullets: the firing patterns around the player direction, the
 // history-free flight, removal off screen and the conversion on a boss kill.
 #include "game/objects/bullet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Items: the clamped rise and fall, the sideways drift, life, the two throw
 // functions and the drawing of banana and glow.
 #include "game/objects/item.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ten seconds of play of the player-side objects together: the aim follows a
 // scripted mouse, the player fires and warps, enemies placed on the screen
 // fire fans and rings at it, bananas are thrown, bullets caught by the aim

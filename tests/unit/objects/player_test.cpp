@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player: its per-frame order, the two states, the warp and the shot
 // through the aim, the edge bounce and the drawing of poses and the absorb
 // effect.

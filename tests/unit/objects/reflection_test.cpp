@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reflections: launch, steering toward the boss or the nearest hittable
 // enemy, circling without a target, leaving the margin, and drawing.
 #include "game/objects/reflection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shots: the blast's size, drift and integer-percent decay, and its drawing.
 #include "game/objects/shot.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end-of-frame step: the wait arithmetic on the simulated clock, the
 // hotkeys, the quit request and the frame counter.
 #include <gtest/gtest.h>

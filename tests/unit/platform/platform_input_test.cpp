@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input query rules on the state sampled at the end of each frame, and the
 // game buttons built on them.
 #include <gtest/gtest.h>

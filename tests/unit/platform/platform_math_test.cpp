@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Math helpers: the random range rule, the circle rule and the saturating
 // truncation.
 #include <gtest/gtest.h>

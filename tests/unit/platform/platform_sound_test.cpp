@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound and music registry rules as the game relies on them.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmap text layout: glyph cells, the truncated advance, skipped and
 // unknown bytes, the digit font and the frame counter position.
 #include <gtest/gtest.h>

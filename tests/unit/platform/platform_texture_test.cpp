@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texture source and scale maths, the registry rules and the shapes, as
 // both backends compute them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast forms of the stage step's hottest loops against the plain loops
 // they replaced: the reflections' homing (gathered once per pass, distances
 // four at a time), the reflection pass (hittable enemies gathered, circle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad data on the headless game: settings at the edges of what their getters
 // accept, and stage-script values at the edges of the int range, must leave
 // a sound world (in the sanitizer build: without a report) or stop with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save file: defaults in file order, and the update rules the gameplay
 // scene applies to it.
 #include "game/scenes/savedata.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole frame loop of real play allocates nothing on the heap: the
 // shipped stage of every difficulty, played by the autopilot through the
 // real scenes, script, pools, passes, HUD and drawing, with every global

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole stages played by the autopilot, from the title click to the result
 // screen and back: the records follow the save rules, and the counters, the
 // partial scores and the grade agree with what was recorded of the play. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs through the real scenes on the headless platform: title, menu,
 // stage, clear, result and back; the pause menu; time over; the records.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gameplay scene piece by piece: the time limit with its banana times,
 // voices and volume; the partial scores; the six collision passes; the HUD,
 // pause and result drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title scene on the headless platform: first start, the typed title and
 // its jingle, the menu's hover and records, medals, image sets, followers, the
 // pictures and the start of a stage.

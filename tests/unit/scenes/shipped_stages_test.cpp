@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four shipped stage scripts: the values that outlive a stage are set by
 // each script itself, so the order in which the stages are played does not
 // matter; the difficulty rules hold; and a short autopilot check plays every

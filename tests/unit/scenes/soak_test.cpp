@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak: stage after stage in one game, every difficulty, by the
 // autopilot and by random input, with the world checked every frame and the
 // save file after every stage. The short run belongs to the default suite;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage-script host: each host function's effect and argument checks,
 // turn and wait timing in frames, fresh interpreters per stage, and how
 // script errors and game errors leave the interpreter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key = value parser: line syntax, strict getters, first-set order, and
 // saving that never loses the old file.
 #include "settings/configparser.h"

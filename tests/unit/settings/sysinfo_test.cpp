@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GH: the shipped game.ini loads, every key is required, values are strict,
 // and the per-kind arrays follow ENEMY_KIND_COUNT.
 #include "settings/sysinfo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated sounds as the mixer will load them: header fields, lengths
 // that suit the moment each one is played, no clipping, silent ends, voices
 // that start at once, Vorbis streams at the mixer's rate, seamless music

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The synthesiser and sequencer behind the generated sounds: loudness
 // measurement against the broadcast reference, the loop fold that makes the
 // music seamless, the song text format and its error messages, and the WAV

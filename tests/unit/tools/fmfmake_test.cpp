@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formation sources: the text format of tools/fmfmake, read back through the
 // game's FMF loader, and the formations the build generated from
 // resource/level.

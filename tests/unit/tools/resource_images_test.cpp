@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated sheets of the font, the player, the effects, the comment
 // figure, the result screen and the tutorial, read back from the game folder
 // the build wrote: their BMP headers, sizes, keys and the cells the drawing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated enemy sheets, stage backgrounds, title and staff pictures,
 // read back from the game folder: sizes, keys, and that every picture lies
 // inside the cell the drawing code cuts out for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage state's counters and the banana list's fixed room.
 #include "game/world/stagestate.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game-object base and the fixed pools: physics step, hit tests,
 // off-screen tests and the pool rules every spawn relies on.
 #include "game/world/token.h"

@@ -1,0 +1,29 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Every source, script and build file of the project carries the licence
+# line near its top (after a #! line, or a format's required first line), so
+# a file copied out of the tree still says under what terms.
+#   spdx.sh <source root>
+# Lists the files without it. Test inputs kept byte for byte
+# (tests/fuzz/regressions) and prose (*.md) are not sources.
+root=$1
+cd "$root" || exit 2
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  files=$(git ls-files)
+else
+  files=$(find . -type f ! -path './.git/*' ! -path './build*' | sed 's|^\./||')
+fi
+status=0
+for f in $files; do
+  case "$f" in
+    tests/fuzz/regressions/*|*.md|LICENSE|*.png|*.bmp|*.wav|*.ogg|*.rpl|*.svg) continue ;;
+    *.cpp|*.h|*.c|*.sh|*.py|*.cmake|*.txt|*.lua|*.song|*.ini|*.in|*.6|*.js|*.html|*.xml|.gitignore|.clang-format|scripts/*|.ci/*) ;;
+    *) continue ;;
+  esac
+  [ -f "$f" ] || continue
+  if ! head -n 3 "$f" | grep -q 'SPDX-License-Identifier: MIT'; then
+    echo "$f: no SPDX-License-Identifier: MIT line in its first three lines"
+    status=1
+  fi
+done
+exit $status
