@@ -60,6 +60,9 @@ bool Tarn_isKeyPushed(int key);
 bool Tarn_isJoyButtonPushed(int button);
 bool Tarn_isJoyDirDown(int dir);
 bool Tarn_isJoyDirPushed(int dir);
+// The window had lost the input focus or was iconified at the last frame
+// wait (the gameplay scene pauses on it).
+bool Tarn_isFocusLost();
 // The game buttons: key z / x / c, joystick button 0 / 1 / 2, mouse left /
 // right / middle, pushed in the last sample.
 bool isButton1Pushed();

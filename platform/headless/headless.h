@@ -72,6 +72,9 @@ void setKey(int key, bool down);
 void setJoystick(int buttonCount);  // 0 = no joystick
 void setJoyButton(int button, bool down);
 void setJoyAxes(int16_t x, int16_t y);
+// Whether the window has the input focus (and is not iconified), as the
+// next Tarn_waitFrame samples it; true after reset().
+void setFocus(bool has);
 void requestQuit();  // a window-close event at the next Tarn_waitFrame
 // The window-close event arrives at the waits-th Tarn_waitFrame from now
 // (1 = the next one), to let a whole program run a number of frames.

@@ -78,6 +78,11 @@ public:
         const State& s = state();
         return axis == 0 ? s.joyAxisX : axis == 1 ? s.joyAxisY : 0;
     }
+    void mousePosition(int* x, int* y) override {
+        *x = state().mouseX;
+        *y = state().mouseY;
+    }
+    bool hasInputFocus() override { return state().hasFocus; }
     bool pollQuitEvent() override {
         int& countdown = state().quitCountdown;
         if (countdown <= 0) return false;
@@ -101,6 +106,7 @@ void reset(int screenWidth, int screenHeight) {
     s.screenWidth = screenWidth;
     s.screenHeight = screenHeight;
     tarn::resetInput();
+    tarn::setPointerBounds(screenWidth, screenHeight);
     tarn::resetFrameState();
 }
 
@@ -164,6 +170,9 @@ void setJoyAxes(int16_t x, int16_t y) {
     state().joyAxisX = x;
     state().joyAxisY = y;
 }
+void setFocus(bool has) {
+    state().hasFocus = has;
+}
 void requestQuit() {
     requestQuitAfter(1);
 }
@@ -202,12 +211,15 @@ std::string caption() {
 
 }  // namespace headless
 
-void Tarn_init(const std::string& caption, int width, int height, bool fullScreen) {
+void Tarn_init(const std::string& caption, int width, int height,
+               [[maybe_unused]] bool fullScreen) {
     headless::detail::State& s = state();
     if (s.initialised) return;
     s.screenWidth = width;
     s.screenHeight = height;
-    if (fullScreen) Tarn_toggleCursor();
+    tarn::setPointerBounds(width, height);
+    // The game draws its own cursor: the system one starts hidden.
+    Tarn_toggleCursor();
     Tarn_setCaption("%s", caption.c_str());
     // Like the real start-up: each run's log holds only that run's errors.
     tarn::clearRunLog();
@@ -255,8 +267,14 @@ int Tarn_getScreenHeight() {
     return state().screenHeight;
 }
 int Tarn_getMouseX() {
-    return state().mouseX;
+    int x = 0;
+    int y = 0;
+    tarn::currentPointer(state().mouseX, state().mouseY, x, y);
+    return x;
 }
 int Tarn_getMouseY() {
-    return state().mouseY;
+    int x = 0;
+    int y = 0;
+    tarn::currentPointer(state().mouseX, state().mouseY, x, y);
+    return y;
 }

@@ -37,6 +37,7 @@ struct State {
     std::vector<bool> joyButtons;
     int16_t joyAxisX = 0;
     int16_t joyAxisY = 0;
+    bool hasFocus = true;   // false: another window has the focus, or iconified
     int quitCountdown = 0;  // the close event comes at the wait where it reaches 0
 
     uint32_t clock = 0;

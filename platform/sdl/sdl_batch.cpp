@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "platform/sdl/sdl_hooks.h"
+#include "platform/sdl/sdl_state.h"
 
 namespace tarn_sdl {
 
@@ -214,7 +215,7 @@ void flush() {
     } else {
         glDisable(GL_TEXTURE_2D);
     }
-    if (b.primitive == Primitive::Lines) glLineWidth(static_cast<float>(b.lineWidth));
+    if (b.primitive == Primitive::Lines) glLineWidth(windowLineWidth(b.lineWidth));
     glDrawArrays(b.primitive == Primitive::Lines ? GL_LINES : GL_TRIANGLES, 0, b.count);
     // Like every immediate draw, leave texturing off.
     if (b.texture != 0) glDisable(GL_TEXTURE_2D);
