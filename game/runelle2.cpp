@@ -59,6 +59,7 @@ int runelle2Main(int argc, char** argv) {
     PlatformShutdown shutdown;
     try {
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, fullScreen);
+        Tarn_setVolumeScale(GH::SE_VOLUME, GH::BGM_VOLUME);
         loadResources();
         runFrames();
     } catch (const TarnError& e) {

@@ -121,6 +121,10 @@ void Tarn_playBgm(const std::string& fileName, int loops, int fadeInMs);
 void Tarn_stopBgm(int fadeOutMs);
 int Tarn_getBgmVolume();
 void Tarn_setBgmVolume(int volume);
+// The player's volumes, 0..128 (game.ini's SE_VOLUME and BGM_VOLUME): every
+// effect plays at se/128 and the music at the game's own volume times
+// bgm/128; Tarn_getBgmVolume still answers the game's own volume.
+void Tarn_setVolumeScale(int se, int bgm);
 
 // ---- text ---------------------------------------------------------------
 void Tarn_loadFont();

@@ -26,6 +26,8 @@ public:
     virtual void print();
 
     void checkKey(const std::string& key);
+    // For optional keys: whether the file set it.
+    bool hasKey(const std::string& key) const;
 
 private:
     int keyCount = 0;

@@ -57,6 +57,10 @@ const std::vector<MusicCall>& musicCalls();
 void clearRecords();
 int drawCallCount();  // counted even while recording is off
 bool isMusicPlaying();
+// What the mixer would use: every channel's volume (the effect scale) and
+// the music's (the game's volume times the music scale / 128).
+int effectVolume();
+int mixerMusicVolume();
 std::string currentMusic();
 
 // Registers a texture of the given pixel size without reading a file (also

@@ -59,6 +59,8 @@ struct State {
     bool musicPlaying = false;
     std::string musicFile;
     int musicVolume = 128;
+    int effectVolume = 128;  // Tarn_setVolumeScale
+    int musicScale = 128;
 };
 
 State& state();

@@ -17,6 +17,11 @@ std::map<std::string, Mix_Chunk*>& sounds() {
 
 Mix_Music* music = nullptr;
 int musicVolume = MIX_MAX_VOLUME;
+int musicScale = MIX_MAX_VOLUME;
+
+void applyMusicVolume() {
+    Mix_VolumeMusic(musicVolume * musicScale / MIX_MAX_VOLUME);
+}
 
 void freeMusic() {
     if (music == nullptr) return;
@@ -85,5 +90,12 @@ int Tarn_getBgmVolume() {
 
 void Tarn_setBgmVolume(int volume) {
     musicVolume = volume;
-    Mix_VolumeMusic(volume);
+    applyMusicVolume();
+}
+
+void Tarn_setVolumeScale(int se, int bgm) {
+    // The mixer multiplies each channel's volume into every chunk it plays.
+    Mix_Volume(-1, se);
+    musicScale = bgm;
+    applyMusicVolume();
 }

@@ -19,8 +19,9 @@
 # Functions:
 #   e2e_fail MESSAGE...        print "FAIL: MESSAGE" with the game's output, exit 1
 #   e2e_log MESSAGE...         progress line on stderr
-#   e2e_start_xvfb             start a private Xvfb (1024x768x24, -noreset) on a free
-#                              display number; exports DISPLAY; stopped at exit
+#   e2e_start_xvfb             start a private Xvfb (1024x768x24, -noreset; another size
+#                              with E2E_SCREEN=WxH) on a free display number; exports
+#                              DISPLAY; stopped at exit
 #   e2e_copy_game              copy GAME_SRC to $E2E_TMP/game and set GAME_RUN
 #   e2e_start_game [ARGS...]   start ./runelle2 ARGS in GAME_RUN under `timeout`, with
 #                              SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11; waits for its
@@ -97,7 +98,7 @@ e2e_start_xvfb() {
         tries=$((tries + 1))
         n=$((n + 1))
         if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-        Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1024x768}x24" -noreset -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
         E2E_XVFB_PID=$!
         deadline=$((SECONDS + 10))
         while [ $SECONDS -lt $deadline ]; do

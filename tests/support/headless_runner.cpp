@@ -192,6 +192,7 @@ HeadlessRunner::HeadlessRunner(GameFolder& folder, uint64_t seed) : oldDir(fs::c
     ::currentScene = 0;
     frameInterval = 16;
     Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, false);
+    Tarn_setVolumeScale(GH::SE_VOLUME, GH::BGM_VOLUME);
     Tarn_seedRandom(seed);
     loadResources();
 }

@@ -378,3 +378,20 @@ TEST(SceneFlow, LosingTheFocusPausesOnCancelAndChangesNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneFlow, TheVolumeKeysScaleEveryEffectAndEveryMusicVolumeTheGameSets) {
+    GameFolder folder("flow_volume", {{"SE_VOLUME", "64"}, {"BGM_VOLUME", "32"}});
+    folder.writeStage(EASY, "LIMIT(11)\nwhile true do coroutine.yield() end\n");
+    HeadlessRunner run(folder, 7);
+    EXPECT_EQ(headless::effectVolume(), 64);
+    EXPECT_EQ(headless::mixerMusicVolume(), 32) << "the title's full volume, scaled";
+    startStage(run, EASY);
+    // The last ten seconds lower the music; the game still sees its own value.
+    ASSERT_TRUE(run.runUntil([] { return Tarn_getBgmVolume() == 32; }, 300));
+    EXPECT_EQ(headless::mixerMusicVolume(), 8);
+    EXPECT_EQ(headless::effectVolume(), 64);
+}
+
+}  // namespace
