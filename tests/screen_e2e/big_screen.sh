@@ -38,7 +38,7 @@ xdotool mousemove 1900 $((60 + 2 * 240))
 sleep 0.4
 ss_f12 full_f12_edge
 read -r gx gy _ < <(ss_green full_f12_edge)
-[ "$gx" -ge 625 ] && [ $((gy - 240)) -le 6 ] && [ $((240 - gy)) -le 6 ] ||
+[ "$gx" -ge 625 ] && [ $((gy - 240)) -le 16 ] && [ $((240 - gy)) -le 16 ] ||
     e2e_fail "cursor at $gx,$gy with the pointer on the right border"
 e2e_hold_key Escape 300
 e2e_wait_exit

@@ -51,27 +51,16 @@ def main():
     elif cmd == "green":
         # The cursor's cross is the densest green: the centre of the 9 x 9
         # window holding the most green pixels (its ring is thinner).
-        green = [0] * (w * h)
-        n = 0
-        for i in range(w * h):
-            r, g, b = px[3 * i], px[3 * i + 1], px[3 * i + 2]
+        green = set()
+        for i, (r, g, b) in enumerate(zip(px[0::3], px[1::3], px[2::3])):
             if g > 200 and g > r + 100 and g > b + 60:
-                green[i] = 1
-                n += 1
-        sums = [[0] * (w + 1) for _ in range(h + 1)]
-        for y in range(h):
-            run = 0
-            row, above = sums[y + 1], sums[y]
-            for x in range(w):
-                run += green[y * w + x]
-                row[x + 1] = above[x + 1] + run
+                green.add((i % w, i // w))
         best, bx, by = -1, -1, -1
-        for y in range(h - 8):
-            for x in range(w - 8):
-                c = sums[y + 9][x + 9] - sums[y][x + 9] - sums[y + 9][x] + sums[y][x]
-                if c > best:
-                    best, bx, by = c, x + 4, y + 4
-        print(bx if n else -1, by if n else -1, n)
+        for x, y in sorted(green):
+            c = sum((x + dx, y + dy) in green for dx in range(-4, 5) for dy in range(-4, 5))
+            if c > best:
+                best, bx, by = c, x, y
+        print(bx, by, len(green))
     else:
         sys.exit("probe.py: unknown command " + cmd)
 
