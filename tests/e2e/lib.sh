@@ -25,7 +25,8 @@
 #   e2e_copy_game              copy GAME_SRC to $E2E_TMP/game and set GAME_RUN
 #   e2e_start_game [ARGS...]   start ./runelle2 ARGS in GAME_RUN under `timeout`, with
 #                              SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 (and the
-#                              NAME=VALUE words of E2E_GAME_ENV); waits for its
+#                              NAME=VALUE words of E2E_GAME_ENV; ended after
+#                              E2E_GAME_TIMEOUT seconds, 120 by default); waits for its
 #                              window, retrying (up to 3 starts) when the display refused
 #                              the connection; sets GAME_PID and GAME_WIN
 #   e2e_run_game [ARGS...]     run the game in the foreground (no window expected, e.g.
@@ -136,7 +137,7 @@ e2e_run_game() {
 e2e_launch() {
     # shellcheck disable=SC2086 # E2E_GAME_ENV: NAME=VALUE words for the game alone
     (cd "$GAME_RUN" && exec env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 ${E2E_GAME_ENV:-} \
-        timeout -s TERM 120 ./runelle2 "$@" >"$GAME_OUT" 2>&1) &
+        timeout -s TERM "${E2E_GAME_TIMEOUT:-120}" ./runelle2 "$@" >"$GAME_OUT" 2>&1) &
     E2E_TIMEOUT_PID=$!
     GAME_PID=""
     local i

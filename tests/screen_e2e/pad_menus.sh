@@ -18,9 +18,7 @@ e2e_start_game
 e2e_pointer_to_window
 sleep 0.3
 
-ss_pad_push 0
-ss_pad_steer pad_menu 320 258  # the EASY row: 240 to 279
-ss_pad_push 0
+ss_pad_choose_easy pad_menu
 sc_wait_turns 30
 e2e_log "pad: EASY started"
 

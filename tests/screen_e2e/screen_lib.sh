@@ -69,6 +69,8 @@ ss_assert_cursor_at() {
 #   ss_pad_push N           hold button N for about 8 frames, then release it
 #   ss_pad_steer NAME X Y   tilt the stick until the game's cursor (found in
 #                           F12 shots named NAME) is within 8 pixels of X, Y
+#   ss_pad_choose_easy NAME from the title: button 0, the stick to the EASY
+#                           row, button 0
 ss_pad_start() {
     local shim=$1 i
     mkfifo "$E2E_TMP/pad.in"
@@ -121,4 +123,10 @@ ss_pad_steer() {
         sleep 0.1
     done
     e2e_fail "the stick did not bring the cursor to $x,$y (it is at $gx,$gy)"
+}
+
+ss_pad_choose_easy() {
+    ss_pad_push 0
+    ss_pad_steer "$1" 320 258  # the EASY row: 240 to 279
+    ss_pad_push 0
 }
