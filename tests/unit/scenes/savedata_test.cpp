@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -184,6 +186,45 @@ TEST_F(SaveDataTest, NoCopyLowersAnotherCopysRecords) {
     // And B's parser now holds the merged records.
     EXPECT_EQ(b.getInt("HELL"), 4000);
     EXPECT_TRUE(b.getBool("HELL_CLEAR"));
+}
+
+// Two games saving at the same time, each from the copy it read at its
+// start: when both are done the file holds the best of each.
+TEST_F(SaveDataTest, TwoGamesSavingAtOnceKeepEachOthersRecords) {
+    ConfigParser first;
+    loadOrCreateRecords(first, file);
+    constexpr int kSaves = 60;
+    pid_t children[2];
+    for (int who = 0; who < 2; ++who) {
+        std::fflush(nullptr);
+        children[who] = fork();
+        if (children[who] == 0) {
+            int status = 0;
+            try {
+                ConfigParser game;
+                loadOrCreateRecords(game, file);
+                for (int i = 1; i <= kSaves; ++i) {
+                    recordScore(game, who == 0 ? 0 : 2, i, i - 1);
+                    recordClearTime(game, who == 0 ? 1 : 3, SAVE_TIME_MAX - i,
+                                    SAVE_TIME_MAX - i + 1);
+                }
+            } catch (const TarnError&) {
+                status = 1;
+            }
+            _exit(status);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    ConfigParser disk;
+    disk.load(file);
+    EXPECT_EQ(disk.getInt("EASY_SCORE"), kSaves);
+    EXPECT_EQ(disk.getInt("HARD_SCORE"), kSaves);
+    EXPECT_EQ(disk.getInt("NORMAL"), SAVE_TIME_MAX - kSaves);
+    EXPECT_EQ(disk.getInt("HELL"), SAVE_TIME_MAX - kSaves);
 }
 
 // A save file that is a link is written where it points (the link stays),
