@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -49,12 +50,12 @@ std::size_t dataFileLimit(DataKind kind) {
     return 1 * kMiB;
 }
 
-DataFile readDataFile(const std::string& fileName, DataKind kind) {
+DataFile readDataFile(const std::string& fileName, DataKind kind, std::size_t readAtMost) {
     DataFile file;
     const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         file.missing = errno == ENOENT;
-        // Any other failure to open keeps the loader's old message too.
+        if (!file.missing) file.why = std::strerror(errno);
         return file;
     }
     struct stat st {};
@@ -69,14 +70,15 @@ DataFile readDataFile(const std::string& fileName, DataKind kind) {
         file.why = "too large (" + std::to_string(static_cast<long long>(st.st_size)) +
                    " bytes, at most " + std::to_string(limit / kMiB) + " MiB)";
     } else {
-        // Read to the end, whatever fstat said: the file may change under us,
-        // and the limit holds for what is read as well.
-        file.bytes.resize(static_cast<std::size_t>(st.st_size));
+        // Read to the end (or as much as asked), whatever fstat said: the
+        // file may change under us, and the limit holds for what is read.
+        const std::size_t wanted = readAtMost < limit ? readAtMost : limit + 1;
+        file.bytes.resize(std::min(static_cast<std::size_t>(st.st_size), wanted));
         std::size_t used = 0;
         for (;;) {
             if (used == file.bytes.size()) {
-                if (used > limit) break;
-                file.bytes.resize(used + 4096);
+                if (used >= wanted) break;
+                file.bytes.resize(std::min(used + 4096, wanted));
             }
             const ssize_t n = read(fd, &file.bytes[used], file.bytes.size() - used);
             if (n < 0 && errno == EINTR) continue;

@@ -30,13 +30,17 @@ struct DataFile {
     bool missing = false;
     // Why the file was refused, for the loader to append to its message:
     // "not a regular file (a FIFO)", "too large (1073741824 bytes, at most
-    // 1 MiB)", or the system's words for a read error. Empty when the file is
-    // missing or a folder: the loaders keep their old messages for those.
+    // 1 MiB)", or the system's words for an open or read error. Empty when
+    // the file is missing or a folder: the loaders keep their old messages
+    // for those.
     std::string why;
     std::string bytes;
 };
 
-DataFile readDataFile(const std::string& fileName, DataKind kind);
+// Checks the file and reads it whole, or only its first `readAtMost` bytes
+// (the headless backend wants no more than a header).
+DataFile readDataFile(const std::string& fileName, DataKind kind,
+                      std::size_t readAtMost = static_cast<std::size_t>(-1));
 
 // The loader's message for a failed read: the old message alone when `why`
 // is empty, else the old message and ": " and `why`.

@@ -147,8 +147,8 @@ std::string readCheckedWav(const std::string& fileName) {
     return std::move(file.bytes);
 }
 
-std::string readMusicFile(const std::string& fileName) {
-    DataFile file = readDataFile(fileName, DataKind::Sound);
+std::string readMusicFile(const std::string& fileName, std::size_t readAtMost) {
+    DataFile file = readDataFile(fileName, DataKind::Sound, readAtMost);
     if (!file.ok)
         throw TarnError(withReason("Tarn_playBgm: Couldn't open '" + fileName + "'", file));
     return std::move(file.bytes);

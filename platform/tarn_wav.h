@@ -25,7 +25,9 @@ namespace tarn {
 // The bytes of a sound for Tarn_loadWAV, read as a data file and checked;
 // raises the loader's error naming the file otherwise.
 std::string readCheckedWav(const std::string& fileName);
-// The bytes of a music track for Tarn_playBgm, read as a data file.
-std::string readMusicFile(const std::string& fileName);
+// The bytes of a music track for Tarn_playBgm, read as a data file (only
+// the first `readAtMost` bytes: the headless backend only checks the file).
+std::string readMusicFile(const std::string& fileName,
+                          std::size_t readAtMost = static_cast<std::size_t>(-1));
 
 }  // namespace tarn

@@ -27,7 +27,7 @@ void record(const DrawCall& call) {
 }
 
 bool readBmpSize(const std::string& fileName, int& width, int& height, std::string* why) {
-    const tarn::DataFile file = tarn::readDataFile(fileName, tarn::DataKind::Image);
+    const tarn::DataFile file = tarn::readDataFile(fileName, tarn::DataKind::Image, 26);
     if (why != nullptr) *why = file.why;
     if (!file.ok || file.bytes.size() < 26) return false;
     const auto* header = reinterpret_cast<const unsigned char*>(file.bytes.data());

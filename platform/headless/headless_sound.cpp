@@ -41,7 +41,7 @@ void Tarn_playBgm(const std::string& fileName, int loops, int fadeInMs) {
     // A new track always frees the previous one first, without a fade.
     s.musicLoaded = s.musicPlaying = false;
     s.musicFile.clear();
-    tarn::readMusicFile(fileName);
+    tarn::readMusicFile(fileName, 0);
     s.musicLoaded = s.musicPlaying = true;
     s.musicFile = fileName;
     if (s.recording) s.music.push_back(MusicCall{"play", fileName, loops, fadeInMs});
