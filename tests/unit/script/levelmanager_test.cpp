@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Each test runs in a scratch folder of its own, holding a stage folder
-// "stage" and the music folder the host functions name.
+// "resource/level/stage" and the music folder the host functions name.
 class LevelManagerTest : public EnemyTest {
 protected:
     void SetUp() override {
@@ -33,7 +33,7 @@ protected:
               ("runelle_levelmanager_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        fs::create_directories(dir / "stage");
+        fs::create_directories(dir / "resource/level/stage");
         fs::create_directories(dir / "resource/sound");
         for (const char* track : {"stage1.ogg", "boss1.ogg"}) {
             std::ofstream(dir / "resource/sound" / track) << "OggS";
@@ -63,8 +63,8 @@ protected:
     }
 
     void loadScript(const std::string& text) {
-        write(dir / "stage/run.lua", text);
-        manager.load("stage");
+        write(dir / "resource/level/stage/run.lua", text);
+        manager.load("resource/level/stage");
     }
 
     // Runs frames until pred holds; the frame (0-based) it first held after,
@@ -164,7 +164,7 @@ TEST_F(LevelManagerTest, EachHostFunctionSetsItsValue) {
     EXPECT_EQ(limitMax, 5400);
     EXPECT_EQ(dmg1Val, 3);
     EXPECT_EQ(dmg2Val, 4);
-    EXPECT_EQ(dmg2Time, -5);
+    EXPECT_EQ(dmg2Time, 0);  // a drain period below 0 is none
     EXPECT_EQ(rank, 2);
     EXPECT_EQ(getKindHitPoints(3), 77);
     EXPECT_EQ(bananaTimes, (std::vector<int>{1800, 720}));
@@ -179,20 +179,20 @@ TEST_F(LevelManagerTest, EachHostFunctionSetsItsValue) {
     EXPECT_TRUE(manager.lua->isFinished());
 }
 
-TEST_F(LevelManagerTest, NumbersAreTruncatedAndSecondsClampToTheIntRange) {
+TEST_F(LevelManagerTest, NumbersAreTruncatedAndSecondsClampToAnHour) {
     struct Case {
         const char* call;
         int limitFrames;
     };
     const Case cases[] = {
         {"LIMIT(1.99)", 60},
-        {"LIMIT(-1.99)", -60},
+        {"LIMIT(-1.99)", 0},
         {"LIMIT(0/0)", 0},
-        {"LIMIT(40000000)", INT_MAX},  // 2.4e9 frames
-        {"LIMIT(1e300)", INT_MAX},
-        {"LIMIT(-1e300)", INT_MIN},
-        {"LIMIT(math.huge)", INT_MAX},
-        {"LIMIT(math.maxinteger)", INT_MAX},
+        {"LIMIT(40000000)", 216000},  // an hour
+        {"LIMIT(1e300)", 216000},
+        {"LIMIT(-1e300)", 0},
+        {"LIMIT(math.huge)", 216000},
+        {"LIMIT(math.maxinteger)", 216000},
     };
     for (const Case& c : cases) {
         loadScript(c.call);
@@ -202,8 +202,8 @@ TEST_F(LevelManagerTest, NumbersAreTruncatedAndSecondsClampToTheIntRange) {
     }
     loadScript("BANANA(-40000000) WAIT(1e20)");
     manager.update();
-    EXPECT_EQ(bananaTimes.back(), INT_MIN);
-    EXPECT_EQ(levelmanager::waitCounter, INT_MAX);
+    EXPECT_EQ(bananaTimes.back(), 0);
+    EXPECT_EQ(levelmanager::waitCounter, 216000);
 }
 
 TEST_F(LevelManagerTest, EnemyPlacesAtTruncatedPositionsAndTakesTheAttributeOnlyAsFourthOfFour) {
@@ -296,14 +296,14 @@ TEST_F(LevelManagerTest, QuitDuringBgm2ReachesTheCallerAsTheQuitRequest) {
 }
 
 TEST_F(LevelManagerTest, GameErrorsInsideHostFunctionsReachTheCallerUnchanged) {
-    write(dir / "stage/bad.fmf", "FMX_0000000000000000");
+    write(dir / "resource/level/stage/bad.fmf", "FMX_0000000000000000");
     struct Case {
         const char* script;
         std::string message;
     };
     const Case cases[] = {
         {"BGM(\"nothing.ogg\")", "Tarn_playBgm: Couldn't open 'resource/sound/nothing.ogg'"},
-        {"FMF(\"bad.fmf\")", "Invalid FMF format (stage/bad.fmf)"},
+        {"FMF(\"bad.fmf\")", "Invalid FMF format (resource/level/stage/bad.fmf)"},
         {"ENEMY_HP(40, 5)", "setKindHitPoints: invalid enemy kind 40"},
         {"ENEMY(7, 10, 10)", "spawnEnemy: invalid enemy kind 7"},
         // pcall cannot swallow a failure of the game.
@@ -321,7 +321,7 @@ TEST_F(LevelManagerTest, FormationsAreReadFromTheStageFolder) {
     const fmfmake::FormationMap map = fmfmake::parseFormationText(
         "chip 32 32\nlayer kinds\n....\n...G\nlayer attributes\n....\n...2\n", "test");
     const std::vector<uint8_t> bytes = fmfmake::encodeFmf(map);
-    std::ofstream(dir / "stage/boss.fmf", std::ios::binary)
+    std::ofstream(dir / "resource/level/stage/boss.fmf", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     setDefaultAppearTime(30);
     loadScript("FMF(\"boss.fmf\")");
@@ -422,20 +422,20 @@ TEST_F(LevelManagerTest, LoadErrorsNameThePath) {
             }
         },
         TarnError);
-    write(dir / "stage/run.lua", "WAIT(1 +\n");
+    write(dir / "resource/level/stage/run.lua", "WAIT(1 +\n");
     try {
-        manager.load("stage");
+        manager.load("resource/level/stage");
         ADD_FAILURE() << "no error";
     } catch (const TarnError& e) {
-        EXPECT_STREQ(e.what(), "Lua Syntax error : stage/run.lua");
+        EXPECT_STREQ(e.what(), "Lua Syntax error : resource/level/stage/run.lua");
     }
     // A precompiled chunk is refused like a syntax error.
-    write(dir / "stage/run.lua", std::string("\x1bLuaT\0\x19\x93\r\n\x1a\n", 12));
+    write(dir / "resource/level/stage/run.lua", std::string("\x1bLuaT\0\x19\x93\r\n\x1a\n", 12));
     try {
-        manager.load("stage");
+        manager.load("resource/level/stage");
         ADD_FAILURE() << "no error";
     } catch (const TarnError& e) {
-        EXPECT_STREQ(e.what(), "Lua Syntax error : stage/run.lua");
+        EXPECT_STREQ(e.what(), "Lua Syntax error : resource/level/stage/run.lua");
     }
     EXPECT_NO_THROW(manager.update());
 }
@@ -444,7 +444,7 @@ TEST_F(LevelManagerTest, ScriptsCannotLoadBytecodeEither) {
     loadScript(R"(
         local f = load("\27LuaT\0\25\147\r\n\26\n")
         local g = load("return 1")
-        if f == nil and g() == 1 and loadfile("stage/run.lua", "b") ~= nil then END() end
+        if f == nil and g() == 1 and loadfile("resource/level/stage/run.lua", "b") ~= nil then END() end
     )");
     manager.update();
     EXPECT_TRUE(stageEnd);
