@@ -44,9 +44,11 @@ int secondsToFrames(int seconds) {
     return std::clamp(seconds, 0, kMaxStageSeconds) * 60;
 }
 
-std::string musicPath(const char* functionName, const char* file) {
-    std::string path = std::string("resource/sound/") + file;
-    checkResourcePath(functionName, path);
+// A file a script names relative to a folder of the game: never an
+// absolute name, never one that leaves resource/.
+std::string scriptPath(const char* functionName, const std::string& folder, const char* name) {
+    std::string path = folder + "/" + name;
+    if (name[0] == '/' || !isInsideResourceTree(path)) refusePath(functionName, name);
     return path;
 }
 
@@ -69,9 +71,7 @@ void enemy(lua_State* L) {
 }
 
 void fmf(lua_State* L) {
-    const std::string path = stageFolder + "/" + checkString(L, "FMF", 1);
-    checkResourcePath("FMF", path);
-    loadFormation(path);
+    loadFormation(scriptPath("FMF", stageFolder, checkString(L, "FMF", 1)));
 }
 
 void wait(lua_State* L) {
@@ -85,12 +85,12 @@ void wait2(lua_State* L) {
 }
 
 void bgm(lua_State* L) {
-    const std::string path = musicPath("BGM", checkString(L, "BGM", 1));
+    const std::string path = scriptPath("BGM", "resource/sound", checkString(L, "BGM", 1));
     Tarn_playBgm(path, -1, 0);
 }
 
 void bgm2(lua_State* L) {
-    const std::string path = musicPath("BGM2", checkString(L, "BGM2", 1));
+    const std::string path = scriptPath("BGM2", "resource/sound", checkString(L, "BGM2", 1));
     Tarn_stopBgm(1000);
     // The game stands still for the second of the fade; this frame wait
     // also samples input and may raise the quit request. It is no part of

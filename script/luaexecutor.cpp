@@ -449,9 +449,6 @@ bool isInsideResourceTree(const std::string& path) {
     return inResource && depth >= 2;
 }
 
-void checkResourcePath(const char* functionName, const std::string& path) {
-    if (!isInsideResourceTree(path)) {
-        throw TarnError(std::string(functionName) +
-                        "(): refused a path outside resource/: " + path);
-    }
+void refusePath(const char* functionName, const std::string& path) {
+    throw TarnError(std::string(functionName) + "(): refused a path outside resource/: " + path);
 }

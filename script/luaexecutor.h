@@ -146,9 +146,8 @@ int checkNumber(lua_State* L, const char* functionName, int index);
 // after "." and ".." are resolved by name, is resource. Links are not
 // followed: the installed game's resource/ is a tree of links.
 bool isInsideResourceTree(const std::string& path);
-// Raises "<functionName>(): refused a path outside resource/: <path>" for
-// any other.
-void checkResourcePath(const char* functionName, const std::string& path);
+// Raises "<functionName>(): refused a path outside resource/: <path>".
+[[noreturn]] void refusePath(const char* functionName, const std::string& path);
 
 // Exactly a Lua string (a number is rejected), else
 // "<functionName>(): Invalid parameter type. expected <index> to STRING type".
