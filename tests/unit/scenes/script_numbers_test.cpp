@@ -16,7 +16,7 @@
 #include "game/world/stagestate.h"
 #include "platform/tarn_error.h"
 #include "settings/sysinfo.h"
-#include "tests/support/autopilot.h"
+#include "tools/stagecheck/autopilot.h"
 #include "tests/support/headless_runner.h"
 
 namespace {
