@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <lua.hpp>
+#include <string_view>
 
 #include "platform/tarn2.h"
 
@@ -425,15 +426,17 @@ const char* checkString(lua_State* L, const char* functionName, int index) {
     return lua_tostring(L, index);
 }
 
-bool isInsideResourceTree(const std::string& path) {
-    if (path.empty() || path[0] == '/') return false;
+bool isInsideResourceTree(std::string_view text) {
+    // Read in place: the loaders call it from inside the interpreter, where
+    // nothing may throw.
+    if (text.empty() || text[0] == '/') return false;
     int depth = 0;
     bool inResource = false;
     std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string part = path.substr(start, end - start);
+    while (start <= text.size()) {
+        std::size_t end = text.find('/', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view part = text.substr(start, end - start);
         start = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {

@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <exception>
 #include <string>
+#include <string_view>
 
 struct lua_State;
 typedef int (*lua_CFunction)(lua_State* L);
@@ -145,7 +146,7 @@ int checkNumber(lua_State* L, const char* functionName, int index);
 // game's resource/ tree: true for a relative path whose first component,
 // after "." and ".." are resolved by name, is resource. Links are not
 // followed: the installed game's resource/ is a tree of links.
-bool isInsideResourceTree(const std::string& path);
+bool isInsideResourceTree(std::string_view path);
 // Raises "<functionName>(): refused a path outside resource/: <path>".
 [[noreturn]] void refusePath(const char* functionName, const std::string& path);
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <lua.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/objects/back.h"
@@ -701,4 +702,24 @@ TEST_F(LevelManagerTest, Lua50NamesAreThere) {
     )");
     manager.update();
     EXPECT_TRUE(stageEnd);
+}
+
+TEST(ScriptPaths, InsideTheResourceTreeByName) {
+    const std::pair<const char*, bool> cases[] = {
+        {"resource/level/easy/run.lua", true},
+        {"./resource//sound/x.ogg", true},
+        {"resource/a/../b", true},
+        {"resource/../resource/x", true},
+        {"resource", false},
+        {"resource/", false},
+        {"resource/..", false},
+        {"resource/a/../../x", false},
+        {"resource/../x", false},
+        {"../resource/x", false},
+        {"/resource/x", false},
+        {"resourcex/a", false},
+        {"save.dat", false},
+        {"", false},
+    };
+    for (const auto& [path, inside] : cases) EXPECT_EQ(isInsideResourceTree(path), inside) << path;
 }
