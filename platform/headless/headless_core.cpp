@@ -11,6 +11,7 @@
 #include "platform/tarn_frame.h"
 #include "platform/tarn_input.h"
 #include "platform/tarn_log.h"
+#include "platform/tarn_quit.h"
 #include "platform/tarn_text.h"
 
 namespace headless::detail {
@@ -97,6 +98,7 @@ void reset(int screenWidth, int screenHeight) {
     s.screenHeight = screenHeight;
     tarn::resetInput();
     tarn::resetFrameState();
+    tarn::resetQuitSignal();
 }
 
 void setRecording(bool on) {
@@ -164,6 +166,14 @@ void requestQuit() {
 }
 void requestQuitAfter(int waits) {
     state().quitCountdown = waits;
+}
+
+void requestQuitAtPoll(int polls) {
+    detail::State& s = state();
+    s.pollQuitAt = polls > 0 ? s.polls + polls : 0;
+}
+int pollCount() {
+    return state().polls;
 }
 
 uint32_t ticks() {
@@ -235,6 +245,14 @@ void Tarn_swapBuffers() {
 void Tarn_waitFrame(int intervalMs) {
     headless::detail::HeadlessFrame frame;
     tarn::waitFrame(frame, intervalMs);
+}
+
+bool Tarn_pollQuit() {
+    headless::detail::State& s = state();
+    s.polls += 1;
+    if (tarn::quitSignalled()) return true;
+    if (s.keys[TARN_KEY_ESCAPE] != 0) return true;
+    return s.pollQuitAt > 0 && s.polls >= s.pollQuitAt;
 }
 
 void Tarn_toggleCursor() {

@@ -38,6 +38,8 @@ struct State {
     int16_t joyAxisX = 0;
     int16_t joyAxisY = 0;
     int quitCountdown = 0;  // the close event comes at the wait where it reaches 0
+    int pollQuitAt = 0;     // Tarn_pollQuit answers true from this call on (0: never)
+    int polls = 0;
 
     uint32_t clock = 0;
     int sleeps = 0;
