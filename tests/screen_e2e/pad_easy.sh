@@ -58,7 +58,7 @@ if [ -n "$record" ] && [ "$record" != "215999" ]; then
     outcome="cleared in $record frames"
     sc_wait_save EASY_SCORE "$(sc_save EASY_SCORE)" 1
 else
-    outcome="not cleared (time over or still playing after ${played} s)"
+    outcome="not cleared (out of time, or still playing after ${played} s)"
 fi
 e2e_log "pad: EASY $outcome, after $played s of play, $(sc_turns) script turns"
 
