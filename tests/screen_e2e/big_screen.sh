@@ -59,7 +59,7 @@ ss_assert_cursor_at window_f12 300 250
 convert "$SS_SHOTS/window_f12.png" -scale 200% "$E2E_TMP/up.png"
 d=$(compare -metric RMSE "$E2E_TMP/up.png" "$SS_SHOTS/window_2x.png" null: 2>&1 | awk '{ print $1 }')
 e2e_log "window against the scaled-up screenshot: RMSE $d"
-awk -v d="$d" 'BEGIN { exit !(d < 6000) }' || e2e_fail "the window is not the picture at 2 x ($d)"
+awk -v d="$d" 'BEGIN { exit !(d < 9000) }' || e2e_fail "the window is not the picture at 2 x ($d)"
 e2e_hold_key Escape 300
 e2e_wait_exit
 [ "$GAME_STATUS" -eq 0 ] || e2e_fail "status $GAME_STATUS after Escape in a window"

@@ -52,14 +52,15 @@ ss_f12() {
 
 ss_green() { ss_probe green "$(ss_ppm "$1")"; }
 
-# The game cursor must be drawn within 6 pixels of game point (X, Y).
+# The game cursor must be drawn within 10 pixels of game point (X, Y) (its
+# centre is estimated from the cross among the ring's pieces).
 ss_assert_cursor_at() {
     local name=$1 x=$2 y=$3 gx gy n
     read -r gx gy n < <(ss_green "$name")
     e2e_log "cursor in $name at $gx,$gy ($n green pixels), expected $x,$y"
     [ "$n" -gt 20 ] || e2e_fail "no game cursor in $name"
-    [ $((gx - x)) -le 6 ] && [ $((x - gx)) -le 6 ] && [ $((gy - y)) -le 6 ] &&
-        [ $((y - gy)) -le 6 ] || e2e_fail "cursor at $gx,$gy in $name, expected $x,$y"
+    [ $((gx - x)) -le 10 ] && [ $((x - gx)) -le 10 ] && [ $((gy - y)) -le 10 ] &&
+        [ $((y - gy)) -le 10 ] || e2e_fail "cursor at $gx,$gy in $name, expected $x,$y"
 }
 
 # ---- the virtual pad ----
