@@ -55,11 +55,16 @@ import -window "$GAME_WIN" "$SS_SHOTS/window_2x.png" || e2e_fail "X capture"
 ss_f12 window_f12
 [ "$(e2e_bmp_info "$GAME_RUN/tarnshot.bmp")" = "640 480 24" ] || e2e_fail "F12 size in a window"
 ss_assert_cursor_at window_f12 300 250
-# The window's picture is the screenshot at twice the size.
-convert "$SS_SHOTS/window_f12.png" -scale 200% "$E2E_TMP/up.png"
-d=$(compare -metric RMSE "$E2E_TMP/up.png" "$SS_SHOTS/window_2x.png" null: 2>&1 | awk '{ print $1 }')
-e2e_log "window against the scaled-up screenshot: RMSE $d"
-awk -v d="$d" 'BEGIN { exit !(d < 9000) }' || e2e_fail "the window is not the picture at 2 x ($d)"
+# The window's picture is the screenshot at twice the size, compared coarsely
+# (80 x 60) so that what moved between the two captures hardly counts: about
+# 3,000 for the right picture, 5,000 for another moment of the title, 14,000
+# for the picture at 1 x in the window's corner.
+convert "$SS_SHOTS/window_f12.png" -scale 80x60! "$E2E_TMP/small_f12.png"
+convert "$SS_SHOTS/window_2x.png" -scale 80x60! "$E2E_TMP/small_window.png"
+d=$(compare -metric RMSE "$E2E_TMP/small_f12.png" "$E2E_TMP/small_window.png" null: 2>&1 |
+    awk '{ print $1 }')
+e2e_log "window against the screenshot: RMSE $d"
+awk -v d="$d" 'BEGIN { exit !(d < 8000) }' || e2e_fail "the window is not the picture at 2 x ($d)"
 e2e_hold_key Escape 300
 e2e_wait_exit
 [ "$GAME_STATUS" -eq 0 ] || e2e_fail "status $GAME_STATUS after Escape in a window"
