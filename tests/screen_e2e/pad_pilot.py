@@ -6,13 +6,14 @@
 # (virtual_pad.py reads them). What it sees: the game's green cursor, and
 # bright, saturated blobs (enemies, bullets, bananas). It steers the cursor
 # onto the nearest busy spot with the stick and fires button 0 when there,
-# warps (button 1) onto spots it blasted a moment before, to catch what was
-# knocked. It never reads the game's memory or files.
+# and warps (button 1) onto every third spot it blasted a moment before, to
+# catch what was knocked. It never reads the game's memory or files.
 #
 #   pad_pilot.py WINDOW SECONDS [SCALE]   (SCALE: window pixels per game pixel)
 import ctypes
 import ctypes.util
 import math
+import os
 import sys
 import time
 
@@ -45,6 +46,9 @@ ALL_PLANES = 0xFFFFFFFF
 W, H, STEP = 640, 480, 4
 S = int(sys.argv[3]) if len(sys.argv) > 3 else 1
 DEBUG = len(sys.argv) > 4
+# Warp after every n-th blast (0: never); PAD_PILOT_WARP_EVERY, 3 by default
+# (warping after each one runs into more hits: out of time a minute sooner).
+WARP_EVERY = int(os.environ.get("PAD_PILOT_WARP_EVERY", "3"))
 
 
 def grab(display, window):
@@ -154,7 +158,8 @@ def main():
                 held = 0
                 last_fire = t
                 fires += 1
-                warp_at = t + 0.25
+                if WARP_EVERY > 0 and fires % WARP_EVERY == 0:
+                    warp_at = t + 0.25
         if held is None and warp_at is not None and t >= warp_at:
             out.write("button 1 1\n")
             held = 1
