@@ -40,8 +40,14 @@ while [ $((SECONDS - start)) -lt 290 ]; do
     convert "$E2E_TMP/now2x.png" -scale 50% "$E2E_TMP/now.png"
     white=$(convert "$E2E_TMP/now.png" -crop 300x48+160+200 +repage -fuzz 10% -fill black \
         +opaque white -format '%[fx:int(mean*w*h)]' info:)
-    # (the ship alone, white too, makes about 350)
-    [ "$white" -gt 1200 ] && break
+    # (the ship alone, white too, makes about 350; the text stays, so two
+    # looks in a row, and none in the stage's first seconds of titles)
+    if [ "$white" -gt 1200 ] && [ $((SECONDS - start)) -gt 10 ]; then
+        [ -n "${over:-}" ] && break
+        over=yes
+    else
+        over=""
+    fi
     shots=$((shots + 1))
     [ $((shots % 5)) -eq 1 ] && cp "$E2E_TMP/now.png" "$SS_SHOTS/pad_easy_play_$((shots / 5)).png"
 done
