@@ -55,6 +55,7 @@ void waitFrame(FrameBackend& backend, int intervalMs) {
     if (Tarn_isKeyPushed(TARN_KEY_F12)) backend.screenShot();
     // Held, not only pushed: keeping Escape down always ends the program.
     if (Tarn_isKeyDown(TARN_KEY_ESCAPE)) quit = true;
+    runInputTap();
 
     if (quit) throw TarnQuit();
 

@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: MIT
+// Layout (little-endian):
+//   "RNL2RPL\n"  magic
+//   u16 format, u8 n + n bytes game version, u8 difficulty, u32 x 4 seed,
+//   u64 stage hash, u64 settings hash,
+//   i16 x, i16 y, u16 buttons, u16 previous buttons  (the input at the start)
+//   u32 sample count, u32 payload length, u64 payload hash, payload
+// The payload is a list of runs. A run starts with a varint tag: the run's
+// length - 1 above three bits saying what changed from the sample before it
+// (1 x, 2 y, 4 buttons); then zigzag varints dx, dy and a varint of the
+// buttons, each only when it changed. Every sample of a run is the same.
+#include "game/replay/replayfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/tarn_error.h"
+#include "settings/sysinfo.h"
+
+namespace replay {
+
+namespace {
+
+constexpr char kMagic[8] = {'R', 'N', 'L', '2', 'R', 'P', 'L', '\n'};
+constexpr std::size_t kFixedHeader = 8 + 2 + 1 + 1 + 16 + 16 + 8 + 12 + 8;
+constexpr int kChangedX = 1, kChangedY = 2, kChangedButtons = 4;
+
+[[noreturn]] void refuse(const std::string& why) {
+    throw TarnError("replay: " + why);
+}
+
+class Writer {
+public:
+    std::string out;
+    void u8(uint32_t v) { out.push_back(static_cast<char>(v & 0xff)); }
+    void u16(uint32_t v) {
+        u8(v);
+        u8(v >> 8);
+    }
+    void u32(uint32_t v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    }
+    void u64(uint64_t v) {
+        u32(static_cast<uint32_t>(v));
+        u32(static_cast<uint32_t>(v >> 32));
+    }
+    void varint(uint64_t v) {
+        while (v >= 0x80) {
+            u8(static_cast<uint32_t>(v & 0x7f) | 0x80);
+            v >>= 7;
+        }
+        u8(static_cast<uint32_t>(v));
+    }
+    void zigzag(int64_t v) { varint((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63)); }
+};
+
+class Reader {
+public:
+    Reader(const std::string& bytes, std::size_t from, std::size_t to)
+        : data(bytes), pos(from), end(to) {}
+    uint32_t u8(const char* what) {
+        if (pos >= end) refuse(std::string("cut off in ") + what);
+        return static_cast<uint8_t>(data[pos++]);
+    }
+    uint32_t u16(const char* what) {
+        const uint32_t lo = u8(what);
+        return lo | (u8(what) << 8);
+    }
+    uint32_t u32(const char* what) {
+        const uint32_t lo = u16(what);
+        return lo | (u16(what) << 16);
+    }
+    uint64_t u64(const char* what) {
+        const uint64_t lo = u32(what);
+        return lo | (static_cast<uint64_t>(u32(what)) << 32);
+    }
+    uint64_t varint(const char* what) {
+        uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const uint32_t b = u8(what);
+            v |= static_cast<uint64_t>(b & 0x7f) << shift;
+            if ((b & 0x80) == 0) return v;
+        }
+        refuse(std::string("overlong number in ") + what);
+    }
+    // A pointer step: never beyond the pointer's whole range.
+    int zigzag(const char* what) {
+        const uint64_t v = varint(what);
+        if (v > 2 * 65536) refuse(std::string("a pointer step too long in ") + what);
+        return static_cast<int>(static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1));
+    }
+    bool done() const { return pos == end; }
+    std::size_t at() const { return pos; }
+
+private:
+    const std::string& data;
+    std::size_t pos;
+    std::size_t end;
+};
+
+int16_t clampPointer(int v) {
+    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
+
+}  // namespace
+
+uint64_t hashBytes(const void* data, std::size_t size, uint64_t h) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::string encode(const Replay& replay) {
+    const Header& h = replay.header;
+    Writer payload;
+    TarnInputSample prev = h.start;
+    prev.x = clampPointer(prev.x);
+    prev.y = clampPointer(prev.y);
+    const std::size_t n = replay.samples.size();
+    for (std::size_t i = 0; i < n;) {
+        TarnInputSample s = replay.samples[i];
+        s.x = clampPointer(s.x);
+        s.y = clampPointer(s.y);
+        s.buttons &= TARN_SAMPLE_ALL;
+        std::size_t run = 1;
+        while (i + run < n) {
+            TarnInputSample t = replay.samples[i + run];
+            if (clampPointer(t.x) != s.x || clampPointer(t.y) != s.y ||
+                (t.buttons & TARN_SAMPLE_ALL) != s.buttons) {
+                break;
+            }
+            run += 1;
+        }
+        int changed = 0;
+        if (s.x != prev.x) changed |= kChangedX;
+        if (s.y != prev.y) changed |= kChangedY;
+        if (s.buttons != prev.buttons) changed |= kChangedButtons;
+        payload.varint((static_cast<uint64_t>(run - 1) << 3) | static_cast<uint64_t>(changed));
+        if (changed & kChangedX) payload.zigzag(int64_t{s.x} - prev.x);
+        if (changed & kChangedY) payload.zigzag(int64_t{s.y} - prev.y);
+        if (changed & kChangedButtons) payload.varint(s.buttons);
+        prev = s;
+        i += run;
+    }
+
+    Writer w;
+    w.out.append(kMagic, sizeof kMagic);
+    w.u16(h.format);
+    const std::string version = h.gameVersion.substr(0, 255);
+    w.u8(static_cast<uint32_t>(version.size()));
+    w.out += version;
+    w.u8(static_cast<uint32_t>(h.difficulty));
+    for (uint32_t s : h.seed) w.u32(s);
+    w.u64(h.stageHash);
+    w.u64(h.settingsHash);
+    w.u16(static_cast<uint16_t>(clampPointer(h.start.x)));
+    w.u16(static_cast<uint16_t>(clampPointer(h.start.y)));
+    w.u16(h.start.buttons & TARN_SAMPLE_ALL);
+    w.u16(h.startPrevButtons & TARN_SAMPLE_ALL);
+    w.u32(static_cast<uint32_t>(n));
+    w.u32(static_cast<uint32_t>(payload.out.size()));
+    w.u64(hashBytes(payload.out.data(), payload.out.size()));
+    w.out += payload.out;
+    return w.out;
+}
+
+Replay decode(const std::string& bytes) {
+    if (bytes.size() > kMaxFileBytes) refuse("file too large");
+    if (bytes.size() < kFixedHeader || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        refuse("not a replay file");
+    }
+    Reader r(bytes, sizeof kMagic, bytes.size());
+    Replay replay;
+    Header& h = replay.header;
+    h.format = static_cast<uint16_t>(r.u16("the header"));
+    if (h.format != kFormatVersion) {
+        refuse("format " + std::to_string(h.format) + " is not " + std::to_string(kFormatVersion));
+    }
+    const uint32_t versionLength = r.u8("the header");
+    h.gameVersion.clear();
+    for (uint32_t i = 0; i < versionLength; ++i) {
+        const char c = static_cast<char>(r.u8("the game version"));
+        if (c < 0x20 || c > 0x7e) refuse("the game version is not text");
+        h.gameVersion.push_back(c);
+    }
+    h.difficulty = static_cast<int>(r.u8("the header"));
+    if (h.difficulty > 3) refuse("unknown difficulty " + std::to_string(h.difficulty));
+    for (uint32_t& s : h.seed) s = r.u32("the header");
+    h.stageHash = r.u64("the header");
+    h.settingsHash = r.u64("the header");
+    h.start.x = static_cast<int16_t>(r.u16("the header"));
+    h.start.y = static_cast<int16_t>(r.u16("the header"));
+    h.start.buttons = static_cast<uint16_t>(r.u16("the header"));
+    h.startPrevButtons = static_cast<uint16_t>(r.u16("the header"));
+    if ((h.start.buttons | h.startPrevButtons) & ~TARN_SAMPLE_ALL) refuse("unknown buttons");
+    const uint32_t count = r.u32("the header");
+    if (count > kMaxSamples) refuse("too many samples");
+    const uint32_t payloadLength = r.u32("the header");
+    const uint64_t payloadHash = r.u64("the header");
+    const std::size_t payloadStart = r.at();
+    if (payloadLength != bytes.size() - payloadStart) refuse("the length does not match the file");
+    if (hashBytes(bytes.data() + payloadStart, payloadLength) != payloadHash) {
+        refuse("the input does not match its checksum");
+    }
+
+    Reader p(bytes, payloadStart, bytes.size());
+    // Every run takes at least one byte: a count beyond the payload's length
+    // is refused before anything is reserved.
+    replay.samples.reserve(std::min<std::size_t>(count, payloadLength * std::size_t{32}));
+    TarnInputSample prev = h.start;
+    while (!p.done()) {
+        const uint64_t tag = p.varint("the input");
+        const uint64_t run = (tag >> 3) + 1;
+        if (run > count - replay.samples.size()) refuse("more samples than the header says");
+        TarnInputSample s = prev;
+        if (tag & kChangedX) s.x = prev.x + p.zigzag("the input");
+        if (tag & kChangedY) s.y = prev.y + p.zigzag("the input");
+        if (tag & kChangedButtons) {
+            const uint64_t b = p.varint("the input");
+            if (b & ~uint64_t{TARN_SAMPLE_ALL}) refuse("unknown buttons");
+            s.buttons = static_cast<uint16_t>(b);
+        }
+        if (s.x < -32768 || s.x > 32767 || s.y < -32768 || s.y > 32767) {
+            refuse("the pointer leaves its range");
+        }
+        replay.samples.insert(replay.samples.end(), static_cast<std::size_t>(run), s);
+        prev = s;
+    }
+    if (replay.samples.size() != count) refuse("fewer samples than the header says");
+    return replay;
+}
+
+uint64_t hashStageFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file(ec)) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    uint64_t h = hashBytes("", 0);
+    for (const fs::path& f : files) {
+        const std::string name = f.filename().string();
+        h = hashBytes(name.data(), name.size() + 1, h);
+        std::ifstream in(f, std::ios::binary);
+        char block[4096];
+        while (in.read(block, sizeof block), in.gcount() > 0) {
+            h = hashBytes(block, static_cast<std::size_t>(in.gcount()), h);
+        }
+    }
+    return h;
+}
+
+uint64_t hashSettings() {
+    uint64_t h = hashBytes("", 0);
+    auto add = [&h](auto v) { h = hashBytes(&v, sizeof v, h); };
+    add(GH::WIDTH);
+    add(GH::HEIGHT);
+    add(GH::PLAYER_SIZE);
+    add(GH::PLAYER_DAMAGE_SPEED);
+    add(GH::PLAYER_DECAY_SPEED);
+    add(GH::PLAYER_DAMAGE_TIMER);
+    add(GH::PLAYER_COUNT_TIMER);
+    add(GH::AIM_SIZE);
+    add(GH::AIM_REFLECT);
+    add(GH::SHOT_DECAY);
+    add(GH::SHOT_RELOAD_TIMER);
+    add(GH::SHOT_BLOW_SPEED);
+    add(GH::SHOT_SIZE);
+    add(GH::SHOT_DAMAGE_ENEMY);
+    add(GH::SHOT_SEARCH_LENGTH);
+    add(GH::REFLECT_SIZE);
+    add(GH::REFLECT_SPEED);
+    add(GH::REFLECT_BLOW_SPEED);
+    add(GH::REFLECT_DAMAGE);
+    add(GH::REFLECT_BULLET_CNT);
+    add(GH::REFLECT_BOSS_GUIDE);
+    add(GH::REFLECT_ROT_INIT);
+    add(GH::REFLECT_ROT_INC);
+    add(GH::REFLECT_ROT_MAX);
+    add(GH::REFLECT_MARGIN);
+    add(GH::ITEM_BANANA_POWER);
+    add(GH::ITEM_BANANA2_POWER);
+    add(GH::ITEM_SORB_SIZE);
+    add(GH::ITEM_SORB_SPEED);
+    add(GH::BULLET_SIZE);
+    add(GH::MAIN_RATIO_MAX);
+    add(GH::MAIN_REFLECT_TIMER);
+    add(GH::MAIN_ATTACK_TIMER);
+    add(GH::MAIN_DAMAGE_TIMER);
+    add(GH::MAIN_SUICIDE_TIMER);
+    add(GH::BEST_EASY);
+    add(GH::BEST_NORMAL);
+    add(GH::BEST_HARD);
+    add(GH::BEST_HELL);
+    add(GH::ENEMY_DAMAGE_SIZE);
+    add(GH::ENEMY_BLOW_SPEED);
+    add(GH::ENEMY_KIND_COUNT);
+    add(GH::ENEMY_BASE_DAMAGE);
+    add(GH::ENEMY_HP_STRING);
+    for (int v : GH::ENEMY_SIZE) add(v);
+    for (int v : GH::ENEMY_SCORE) add(v);
+    // Element 0 is NaN: hashed by its bits like every other float.
+    for (float v : GH::ENEMY_DECAY) add(v);
+    return h;
+}
+
+Replay readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) refuse("can't open '" + path + "'");
+    std::string bytes;
+    char block[4096];
+    while (in.read(block, sizeof block), in.gcount() > 0) {
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxFileBytes) refuse("file too large");
+    }
+    if (in.bad()) refuse("can't read '" + path + "'");
+    return decode(bytes);
+}
+
+void writeFileAtomically(const std::string& path, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    auto fail = [&path](int err) {
+        throw TarnError("replay: can't write file '" + path + "': " + std::strerror(err));
+    };
+    // A private temporary name: two games sharing a folder never write
+    // into each other's file.
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) fail(errno);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            fail(err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if ((::fsync(fd) != 0 && errno != EINVAL) || ::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        fail(err);
+    }
+    ::chmod(temp.c_str(), 0644);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        fail(err);
+    }
+}
+
+std::string mismatch(const Header& header, uint64_t stageHash, uint64_t settingsHash) {
+    if (header.gameVersion != kGameVersion) return "REPLAY OF VERSION " + header.gameVersion;
+    if (header.stageHash != stageHash) return "REPLAY OF ANOTHER STAGE";
+    if (header.settingsHash != settingsHash) return "REPLAY WITH OTHER SETTINGS";
+    return "";
+}
+
+}  // namespace replay
