@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <exception>
+#include <string>
 
 #include "game/replay/replay.h"
 #include "game/resources.h"

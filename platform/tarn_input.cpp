@@ -8,8 +8,8 @@ namespace {
 
 // The game buttons of the sample before the devices' last one.
 uint16_t sampledButtonsBefore(const InputState& s) {
-    uint16_t b = s.prevMouse & (TARN_SAMPLE_MOUSE_LEFT | TARN_SAMPLE_MOUSE_MIDDLE |
-                                TARN_SAMPLE_MOUSE_RIGHT);
+    uint16_t b =
+        s.prevMouse & (TARN_SAMPLE_MOUSE_LEFT | TARN_SAMPLE_MOUSE_MIDDLE | TARN_SAMPLE_MOUSE_RIGHT);
     if (s.prevKeys[TARN_KEY_Z]) b |= TARN_SAMPLE_KEY_Z;
     if (s.prevKeys[TARN_KEY_X]) b |= TARN_SAMPLE_KEY_X;
     if (s.prevKeys[TARN_KEY_C]) b |= TARN_SAMPLE_KEY_C;
@@ -91,13 +91,14 @@ void sampleAxes(int16_t x, int16_t y) {
 
 uint16_t sampledButtons() {
     const InputState& s = input();
-    uint16_t b = s.mouse & (TARN_SAMPLE_MOUSE_LEFT | TARN_SAMPLE_MOUSE_MIDDLE |
-                            TARN_SAMPLE_MOUSE_RIGHT);
+    uint16_t b =
+        s.mouse & (TARN_SAMPLE_MOUSE_LEFT | TARN_SAMPLE_MOUSE_MIDDLE | TARN_SAMPLE_MOUSE_RIGHT);
     if (s.keys[TARN_KEY_Z]) b |= TARN_SAMPLE_KEY_Z;
     if (s.keys[TARN_KEY_X]) b |= TARN_SAMPLE_KEY_X;
     if (s.keys[TARN_KEY_C]) b |= TARN_SAMPLE_KEY_C;
     for (int i = 0; i < 3 && i < s.joyButtonCount; ++i) {
-        if (s.joyButtons[static_cast<size_t>(i)]) b |= static_cast<uint16_t>(TARN_SAMPLE_JOY_0 << i);
+        if (s.joyButtons[static_cast<size_t>(i)])
+            b |= static_cast<uint16_t>(TARN_SAMPLE_JOY_0 << i);
     }
     return b;
 }

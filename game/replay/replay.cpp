@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game/enemies/enemy.h"
+#include "game/world/stagestate.h"
 #include "platform/tarn_error.h"
 #include "settings/sysinfo.h"
 
@@ -67,13 +69,39 @@ bool playTap(TarnInputSample& sample) {
         sample = s.run.samples[s.next++];
     } else {
         // The run is over: the pointer rests, every button is up.
-        const TarnInputSample last = s.run.samples.empty() ? s.run.header.start
-                                                           : s.run.samples.back();
+        const TarnInputSample last =
+            s.run.samples.empty() ? s.run.header.start : s.run.samples.back();
         sample = TarnInputSample{};
         sample.x = last.x;
         sample.y = last.y;
     }
     return true;
+}
+
+// What the stages before leave for this one: values a stage script sets and
+// no stage start resets.
+std::vector<int32_t> carriedState() {
+    std::vector<int32_t> v = {dmg1Val,
+                              dmg2Val,
+                              dmg2Time,
+                              rank,
+                              defaultAppearTime,
+                              GH::MAIN_REFLECT_TIMER,
+                              GH::MAIN_ATTACK_TIMER};
+    for (int k = 0; k < ENEMY_KIND_TABLE_SIZE; ++k) v.push_back(getKindHitPoints(k));
+    return v;
+}
+
+void restoreCarriedState(const std::vector<int32_t>& v) {
+    if (v.size() != 7 + static_cast<std::size_t>(ENEMY_KIND_TABLE_SIZE)) return;
+    dmg1Val = v[0];
+    dmg2Val = v[1];
+    dmg2Time = v[2];
+    rank = v[3];
+    defaultAppearTime = v[4];
+    GH::MAIN_REFLECT_TIMER = v[5];
+    GH::MAIN_ATTACK_TIMER = v[6];
+    for (int k = 0; k < ENEMY_KIND_TABLE_SIZE; ++k) setKindHitPoints(k, v[7 + k]);
 }
 
 void writeKept(int difficulty, bool lastRun) {
@@ -129,6 +157,7 @@ void beginStage(int difficulty, const std::string& stageFolder) {
         s.firePrev = true;  // a fire button down from the menu is no push
         s.leave = false;
         Tarn_setRandomState(s.run.header.seed);
+        restoreCarriedState(s.run.header.carried);
         Tarn_injectInput(s.run.header.start, s.run.header.startPrevButtons);
         Tarn_setInputTap(playTap);
         return;
@@ -148,10 +177,21 @@ void beginStage(int difficulty, const std::string& stageFolder) {
     Tarn_getRandomState(h.seed);
     h.stageHash = hashStageFolder(stageFolder);
     h.settingsHash = hashSettings();
+    h.carried = carriedState();
     h.start = Tarn_getInputSample(&h.startPrevButtons);
     s.run.samples.clear();
     s.run.samples.reserve(kMaxSamples);
     Tarn_setInputTap(recordTap);
+}
+
+void noteClearTimeRecord(bool record) {
+    Session& s = session();
+    if (s.mode == Mode::Recording) s.run.header.clearTimeRecord = record;
+}
+
+bool watchedClearTimeRecord() {
+    const Session& s = session();
+    return s.mode == Mode::Watching && s.run.header.clearTimeRecord;
 }
 
 void keepAsBest() {
@@ -186,9 +226,9 @@ std::string watch(int difficulty, const std::string& stageFolder) {
     try {
         run = readFile(keptPath(difficulty, false));
     } catch (const TarnError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
         std::error_code ec;
         if (!std::filesystem::exists(keptPath(difficulty, false), ec)) return "NO REPLAY YET";
+        std::fprintf(stderr, "%s\n", e.what());
         return "REPLAY FILE DAMAGED";
     }
     if (run.header.difficulty != difficulty) return "REPLAY OF ANOTHER DIFFICULTY";

@@ -25,6 +25,10 @@ void setRecordingEnabled(bool on);
 // otherwise records. A stage started while one is still recorded ends that
 // one first (the retry of the pause menu).
 void beginStage(int difficulty, const std::string& stageFolder);
+// Whether the clear of the run set a new best time: noted while recording,
+// told while watching (which never saves one).
+void noteClearTimeRecord(bool record);
+bool watchedClearTimeRecord();
 // The run set a new best score on its difficulty: kept at once.
 void keepAsBest();
 // The run is over; a recorded one is kept as its difficulty's last run.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Layout (little-endian):
 //   "RNL2RPL\n"  magic
-//   u16 format, u8 n + n bytes game version, u8 difficulty, u32 x 4 seed,
-//   u64 stage hash, u64 settings hash,
+//   u16 format, u8 n + n bytes game version, u8 difficulty, u8 flags (1: the
+//   clear set a best time), u32 x 4 seed,
+//   u64 stage hash, u64 settings hash, u8 n + n x i32 carried values,
 //   i16 x, i16 y, u16 buttons, u16 previous buttons  (the input at the start)
 //   u32 sample count, u32 payload length, u64 payload hash, payload
 // The payload is a list of runs. A run starts with a varint tag: the run's
@@ -21,16 +22,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/tarn_error.h"
-#include "settings/sysinfo.h"
 
 namespace replay {
 
 namespace {
 
 constexpr char kMagic[8] = {'R', 'N', 'L', '2', 'R', 'P', 'L', '\n'};
-constexpr std::size_t kFixedHeader = 8 + 2 + 1 + 1 + 16 + 16 + 8 + 12 + 8;
+constexpr std::size_t kFixedHeader = 8 + 2 + 1 + 1 + 1 + 16 + 16 + 1 + 8 + 12 + 8;
 constexpr int kChangedX = 1, kChangedY = 2, kChangedButtons = 4;
 
 [[noreturn]] void refuse(const std::string& why) {
@@ -60,7 +61,9 @@ public:
         }
         u8(static_cast<uint32_t>(v));
     }
-    void zigzag(int64_t v) { varint((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63)); }
+    void zigzag(int64_t v) {
+        varint((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
+    }
 };
 
 class Reader {
@@ -162,9 +165,13 @@ std::string encode(const Replay& replay) {
     w.u8(static_cast<uint32_t>(version.size()));
     w.out += version;
     w.u8(static_cast<uint32_t>(h.difficulty));
+    w.u8(h.clearTimeRecord ? 1 : 0);
     for (uint32_t s : h.seed) w.u32(s);
     w.u64(h.stageHash);
     w.u64(h.settingsHash);
+    const std::size_t carried = std::min(h.carried.size(), kMaxCarried);
+    w.u8(static_cast<uint32_t>(carried));
+    for (std::size_t i = 0; i < carried; ++i) w.u32(static_cast<uint32_t>(h.carried[i]));
     w.u16(static_cast<uint16_t>(clampPointer(h.start.x)));
     w.u16(static_cast<uint16_t>(clampPointer(h.start.y)));
     w.u16(h.start.buttons & TARN_SAMPLE_ALL);
@@ -197,9 +204,18 @@ Replay decode(const std::string& bytes) {
     }
     h.difficulty = static_cast<int>(r.u8("the header"));
     if (h.difficulty > 3) refuse("unknown difficulty " + std::to_string(h.difficulty));
+    const uint32_t flags = r.u8("the header");
+    if (flags > 1) refuse("unknown flags");
+    h.clearTimeRecord = flags == 1;
     for (uint32_t& s : h.seed) s = r.u32("the header");
     h.stageHash = r.u64("the header");
     h.settingsHash = r.u64("the header");
+    const uint32_t carried = r.u8("the header");
+    if (carried > kMaxCarried) refuse("too many carried values");
+    h.carried.clear();
+    for (uint32_t i = 0; i < carried; ++i) {
+        h.carried.push_back(static_cast<int32_t>(r.u32("the carried values")));
+    }
     h.start.x = static_cast<int16_t>(r.u16("the header"));
     h.start.y = static_cast<int16_t>(r.u16("the header"));
     h.start.buttons = static_cast<uint16_t>(r.u16("the header"));
@@ -263,57 +279,34 @@ uint64_t hashStageFolder(const std::string& folder) {
     return h;
 }
 
-uint64_t hashSettings() {
+uint64_t hashSettings(const std::string& iniPath) {
+    // Read like the settings loader reads it: "#" to the end of the line is a
+    // comment, the first "=" splits key from value, both trimmed; a key
+    // given twice counts with its last value.
+    std::ifstream in(iniPath, std::ios::binary);
+    std::map<std::string, std::string> values;
+    std::string line;
+    auto trim = [](std::string t) {
+        const auto b = t.find_first_not_of(" \t\r");
+        if (b == std::string::npos) return std::string();
+        const auto e = t.find_last_not_of(" \t\r");
+        return t.substr(b, e - b + 1);
+    };
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string value = line.substr(eq + 1);
+        value = value.substr(0, value.find('='));
+        values[trim(line.substr(0, eq))] = trim(value);
+    }
+    values.erase("DEBUG");
+    values.erase("SAVE_DATA");
     uint64_t h = hashBytes("", 0);
-    auto add = [&h](auto v) { h = hashBytes(&v, sizeof v, h); };
-    add(GH::WIDTH);
-    add(GH::HEIGHT);
-    add(GH::PLAYER_SIZE);
-    add(GH::PLAYER_DAMAGE_SPEED);
-    add(GH::PLAYER_DECAY_SPEED);
-    add(GH::PLAYER_DAMAGE_TIMER);
-    add(GH::PLAYER_COUNT_TIMER);
-    add(GH::AIM_SIZE);
-    add(GH::AIM_REFLECT);
-    add(GH::SHOT_DECAY);
-    add(GH::SHOT_RELOAD_TIMER);
-    add(GH::SHOT_BLOW_SPEED);
-    add(GH::SHOT_SIZE);
-    add(GH::SHOT_DAMAGE_ENEMY);
-    add(GH::SHOT_SEARCH_LENGTH);
-    add(GH::REFLECT_SIZE);
-    add(GH::REFLECT_SPEED);
-    add(GH::REFLECT_BLOW_SPEED);
-    add(GH::REFLECT_DAMAGE);
-    add(GH::REFLECT_BULLET_CNT);
-    add(GH::REFLECT_BOSS_GUIDE);
-    add(GH::REFLECT_ROT_INIT);
-    add(GH::REFLECT_ROT_INC);
-    add(GH::REFLECT_ROT_MAX);
-    add(GH::REFLECT_MARGIN);
-    add(GH::ITEM_BANANA_POWER);
-    add(GH::ITEM_BANANA2_POWER);
-    add(GH::ITEM_SORB_SIZE);
-    add(GH::ITEM_SORB_SPEED);
-    add(GH::BULLET_SIZE);
-    add(GH::MAIN_RATIO_MAX);
-    add(GH::MAIN_REFLECT_TIMER);
-    add(GH::MAIN_ATTACK_TIMER);
-    add(GH::MAIN_DAMAGE_TIMER);
-    add(GH::MAIN_SUICIDE_TIMER);
-    add(GH::BEST_EASY);
-    add(GH::BEST_NORMAL);
-    add(GH::BEST_HARD);
-    add(GH::BEST_HELL);
-    add(GH::ENEMY_DAMAGE_SIZE);
-    add(GH::ENEMY_BLOW_SPEED);
-    add(GH::ENEMY_KIND_COUNT);
-    add(GH::ENEMY_BASE_DAMAGE);
-    add(GH::ENEMY_HP_STRING);
-    for (int v : GH::ENEMY_SIZE) add(v);
-    for (int v : GH::ENEMY_SCORE) add(v);
-    // Element 0 is NaN: hashed by its bits like every other float.
-    for (float v : GH::ENEMY_DECAY) add(v);
+    for (const auto& [key, value] : values) {
+        h = hashBytes(key.data(), key.size() + 1, h);
+        h = hashBytes(value.data(), value.size() + 1, h);
+    }
     return h;
 }
 

@@ -21,6 +21,8 @@ constexpr const char* kGameVersion = "1.0.0";
 #endif
 
 constexpr uint16_t kFormatVersion = 1;
+// At most this many carried values.
+constexpr std::size_t kMaxCarried = 64;
 // Larger files are refused unread: twenty minutes of the busiest input fit.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 // The longest run recorded: twenty minutes of frames (a stage's own limit is
@@ -31,10 +33,17 @@ struct Header {
     uint16_t format = kFormatVersion;
     std::string gameVersion = kGameVersion;
     int difficulty = 0;
+    // The clear set a new best time (the result screen flickers "RECORD",
+    // which draws random numbers): a watched run shows it the same.
+    bool clearTimeRecord = false;
     // The random stream's state when the stage started.
     uint32_t seed[4] = {0, 0, 0, 0};
     uint64_t stageHash = 0;
     uint64_t settingsHash = 0;
+    // What earlier stages leave behind for the next one (the script's
+    // damage values, rank, appear time, hit points per kind and the two hit
+    // stop timers), in the order of carriedState().
+    std::vector<int32_t> carried;
     // The input in force when the stage started, and the buttons before it.
     TarnInputSample start;
     uint16_t startPrevButtons = 0;
@@ -54,9 +63,10 @@ Replay decode(const std::string& bytes);
 uint64_t hashBytes(const void* data, std::size_t size, uint64_t h = 0xcbf29ce484222325ull);
 // Every file of a stage folder (names and contents, in name order).
 uint64_t hashStageFolder(const std::string& folder);
-// The game.ini values that change play (all but the debug display and the
-// save file's name).
-uint64_t hashSettings();
+// The values of game.ini (as the file says them, before any stage script
+// changed one) that change play: all but the debug display and the save
+// file's name.
+uint64_t hashSettings(const std::string& iniPath = "resource/level/game.ini");
 
 // Reads and decodes a file; raises TarnError with the reason it was refused.
 Replay readFile(const std::string& path);

@@ -316,11 +316,15 @@ bool SceneMain::isTimeOver() {
 
 void SceneMain::startClear() {
     itemManager->clear();
-    // A watched replay never touches the records.
+    // A watched replay never touches the records; it shows the record its
+    // run set.
+    bool newTime = replay::watchedClearTimeRecord();
     if (!replay::watching()) {
-        if (recordClearTime(*saveData, difficulty, playTime, bestTime)) recordBlink = 40;
+        newTime = recordClearTime(*saveData, difficulty, playTime, bestTime);
+        replay::noteClearTimeRecord(newTime);
         if (difficulty == HELL) recordHellClear(*saveData);
     }
+    if (newTime) recordBlink = 40;
     if (Tarn_getBgmVolume() < kFullVolume) setBgmVolumeAndWait(kFullVolume);
     frameInterval = 66;  // slow motion, about 15 frames per second
     state = ClearSlow;
