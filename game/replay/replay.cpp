@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kNames[4] = {"easy", "normal", "hard", "hell"};
 // Samples the fire button must be held to leave a watched run: a second.
 constexpr int kLeaveHold = 60;
+constexpr int kDriveSteps = 16;
 constexpr uint16_t kFire = TARN_SAMPLE_MOUSE_LEFT | TARN_SAMPLE_KEY_Z | TARN_SAMPLE_JOY_0;
 
 enum class Mode { Idle, Recording, Watching, Driving };
@@ -29,7 +30,7 @@ struct Session {
     // The armed run and how it is to be played.
     bool armed = false;
     bool armedAsPlayer = false;
-    bool driveStartTaken = false;
+    bool startTaken = false;
     Replay armedRun;
     // Playing: the next sample, the watcher's fire button.
     std::size_t next = 0;
@@ -242,14 +243,14 @@ void arm(const Replay& run, bool asPlayer) {
     Session& s = session();
     s.armed = true;
     s.armedAsPlayer = asPlayer;
-    s.driveStartTaken = false;
+    s.startTaken = false;
     s.armedRun = run;
 }
 
-int takeDriveStart() {
+int takeArmedStart() {
     Session& s = session();
-    if (!s.armed || !s.armedAsPlayer || s.driveStartTaken) return -1;
-    s.driveStartTaken = true;
+    if (!s.armed || s.startTaken) return -1;
+    s.startTaken = true;
     return s.armedRun.header.difficulty;
 }
 
@@ -263,6 +264,8 @@ bool playing() {
 }
 
 int stepsPerFrame() {
+    // A driven run is a check, not a show: it runs as fast as it draws.
+    if (session().mode == Mode::Driving) return kDriveSteps;
     return watching() && Tarn_isKeyDown(TARN_KEY_F) ? 4 : 1;
 }
 

@@ -41,16 +41,17 @@ std::string watch(int difficulty, const std::string& stageFolder);
 // the player played it, records saved (the check of the real game against
 // the headless one, and the tests).
 void arm(const Replay& run, bool asPlayer = false);
-// The difficulty of an armed drive, which the title starts at once; -1 when
-// none is armed. Taking it leaves the run armed for the stage start.
-int takeDriveStart();
+// The difficulty of a run armed but not started, which the title starts at
+// once (from its move, where a player's click starts a stage); -1 when none
+// is. Taking it leaves the run armed for the stage start.
+int takeArmedStart();
 
 // A watched run is playing: the HUD says so, records are never saved.
 bool watching();
 // A recorded or driven run has input left to play (false once it ran out).
 bool playing();
 // Logic steps per drawn frame: 4 while the fast-forward key is held during
-// a watch.
+// a watch, 16 for a driven run.
 int stepsPerFrame();
 // The watcher asked to leave: the fire button held for a second, or pushed
 // once the run is over.

@@ -116,8 +116,8 @@ void SceneTitle::playJingle() {
 }
 
 void SceneTitle::move() {
-    // A run driven from its file starts at once, like a click on its row.
-    if (const int d = replay::takeDriveStart(); d >= 0) {
+    // An armed run starts at once, like a click on its row.
+    if (const int d = replay::takeArmedStart(); d >= 0) {
         difficulty = d;
         goToGame();
         sceneMain->player->aim.update();

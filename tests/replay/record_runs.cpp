@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
             const std::string name = runner::shippedRunName(r);
             std::ofstream(out / (name + ".rpl"), std::ios::binary) << replay::encode(rec.run);
             std::ofstream(out / (name + ".digest"), std::ios::binary)
-                << "score " << rec.totalScore << "\n"
+                << "score " << rec.totalScore << " time " << rec.playTime << " grade " << rec.grade
+                << "\n"
                 << runner::formatDigests(rec.digests);
             std::printf("%s: %zu samples, %zu digests, score %d, %zu bytes\n", name.c_str(),
                         rec.run.samples.size(), rec.digests.size(), rec.totalScore,

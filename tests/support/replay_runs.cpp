@@ -18,6 +18,7 @@
 #include "game/world/pools.h"
 #include "game/world/stagestate.h"
 #include "platform/headless/headless.h"
+#include "platform/tarn_error.h"
 #include "tests/support/autopilot.h"
 #include "tests/support/headless_runner.h"
 #include "tests/support/stage_play.h"
@@ -61,6 +62,8 @@ RecordedRun finish(long frame, RecordedRun result) {
     result.digests.push_back(digestWorld(frame));
     m.calcResult();
     result.totalScore = m.totalScore;
+    result.grade = m.grade;
+    result.playTime = m.playTime;
     result.state = m.state;
     return result;
 }
@@ -132,19 +135,50 @@ RecordedRun recordShippedStage(int difficultyToPlay, uint64_t seed, int maxFrame
     headless::setLatchedPointer(true);
     SceneMain& m = run.main();
     Autopilot pilot(run);
-    difficulty = difficultyToPlay;
-    goToGame();
+    // Started from the title's menu like a player starts it: the stage
+    // starts in the middle of a frame of the title.
+    const int rowY = 260 + 40 * difficultyToPlay;
+    run.click(320, 100, TARN_MOUSE_LEFT);
+    run.setMouse(320, rowY);
+    run.frames(2);
+    run.click(320, rowY, TARN_MOUSE_LEFT);
+    if (!run.runUntil([&] { return run.currentScene() == 1; }, 200)) {
+        throw TarnError("the title did not start the stage");
+    }
     long frame = 0;
-    for (; frame < maxFrames; ++frame) {
-        if (m.state == SceneMain::ClearSlow || m.state == SceneMain::TimeOver) break;
+    auto step = [&]() {
         if (frame > 0 && frame % kDigestEvery == 0) result.digests.push_back(digestWorld(frame));
-        pilot.step();
         run.frame();
+        frame += 1;
+    };
+    while (frame < maxFrames && m.state != SceneMain::ClearSlow && m.state != SceneMain::TimeOver) {
+        pilot.step();
+        step();
+    }
+    if (frame < maxFrames) {
+        // Through the clear and the result (or the time over) like a player:
+        // a click every other frame until the result fades in, then hands
+        // off until it listens, and the click that returns to the title as
+        // the last sample (the game reads it in the frame after the run).
+        run.setMouse(320, 240);
+        while (m.state == SceneMain::ClearSlow || m.state == SceneMain::ClearShown ||
+               m.state == SceneMain::TimeOver) {
+            run.setButtons(frame % 2 == 0 ? TARN_MOUSE_LEFT : 0);
+            step();
+        }
+        run.setButtons(0);
+        while (m.state != SceneMain::TimeOverShown &&
+               (m.state != SceneMain::Result || m.timer > 0)) {
+            step();
+        }
+        step();
+        run.setButtons(TARN_MOUSE_LEFT);
+        step();
+        run.setButtons(0);
     }
     result.run = replay::lastRun();
     result = finish(frame, std::move(result));
-    run.setButtons(0);
-    goToTitle();
+    replay::endStage();
     return result;
 }
 
@@ -155,14 +189,15 @@ RecordedRun playBack(const replay::Replay& recorded) {
     installShippedStages(folder);
     HeadlessRunner run(folder, 1);
     replay::arm(recorded, false);
-    difficulty = recorded.header.difficulty;
-    goToGame();
+    run.frame();  // the title starts the armed run
     long frame = 0;
     while (replay::playing()) {
         if (frame > 0 && frame % kDigestEvery == 0) result.digests.push_back(digestWorld(frame));
         run.frame();
         frame += 1;
     }
+    // The last sample of a run that went through its result is the click
+    // that returns to the title, read in the frame after the run.
     result = finish(frame, std::move(result));
     replay::endStage();
     return result;

@@ -28,11 +28,15 @@ struct RecordedRun {
     replay::Replay run;
     std::vector<WorldDigest> digests;  // every 60 frames, and the last frame
     int totalScore = 0;
+    int grade = 0;
+    int playTime = 0;
     int state = 0;
 };
 
 // Plays the difficulty's shipped stage with the autopilot (pointer latched
-// like the real backend's) until the clear or the time over, recording it.
+// like the real backend's) until the clear or the time over, then clicks
+// through the result, recording it all: the last sample is the click that
+// returns to the title.
 RecordedRun recordShippedStage(int difficulty, uint64_t seed, int maxFrames = 400 * 60);
 // Plays a replay back on the shipped stages, watched as the title watches
 // one, until its input runs out.
