@@ -136,7 +136,7 @@ void SceneMain::draw() {
     }
     if (replay::watching() && frameCount % 60 < 45) {
         Tarn_setBlend(BLEND_ALPHA);
-        Tarn_drawText("REPLAY", 8, GH::HEIGHT - 24, 0.5f, 255, 255, 128, 255);
+        Tarn_drawText("REPLAY", GH::WIDTH / 2 - 48, GH::HEIGHT - 24, 0.5f, 255, 255, 128, 255);
     }
 }
 
