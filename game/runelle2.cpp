@@ -5,6 +5,7 @@
 // the run.
 #include "game/runelle2.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -64,6 +65,9 @@ void armDrive(const std::string& path) {
 
 int runelle2Main(int argc, char** argv) {
     (void)argv;
+    // A closed standard output (the game piped into a program that quit)
+    // must not kill the game: its writes there just fail.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         GH::load();
     } catch (const std::exception& e) {

@@ -12,19 +12,14 @@
 // buttons, each only when it changed. Every sample of a run is the same.
 #include "game/replay/replayfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "platform/tarn_error.h"
+#include "platform/tarn_file.h"
 
 namespace replay {
 
@@ -270,11 +265,11 @@ uint64_t hashStageFolder(const std::string& folder) {
     for (const fs::path& f : files) {
         const std::string name = f.filename().string();
         h = hashBytes(name.data(), name.size() + 1, h);
-        std::ifstream in(f, std::ios::binary);
-        char block[4096];
-        while (in.read(block, sizeof block), in.gcount() > 0) {
-            h = hashBytes(block, static_cast<std::size_t>(in.gcount()), h);
-        }
+        // Through the data-file reader: a FIFO or a huge file put in the
+        // folder is hashed as its refusal, never waited on.
+        const tarn::DataFile file = tarn::readDataFile(f.string(), tarn::DataKind::Map);
+        h = hashBytes(file.bytes.data(), file.bytes.size(), h);
+        h = hashBytes(file.why.data(), file.why.size(), h);
     }
     return h;
 }
@@ -283,7 +278,7 @@ uint64_t hashSettings(const std::string& iniPath) {
     // Read like the settings loader reads it: "#" to the end of the line is a
     // comment, the first "=" splits key from value, both trimmed; a key
     // given twice counts with its last value.
-    std::ifstream in(iniPath, std::ios::binary);
+    std::istringstream in(tarn::readDataFile(iniPath, tarn::DataKind::Settings).bytes);
     std::map<std::string, std::string> values;
     std::string line;
     auto trim = [](std::string t) {
@@ -311,54 +306,16 @@ uint64_t hashSettings(const std::string& iniPath) {
 }
 
 Replay readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) refuse("can't open '" + path + "'");
-    std::string bytes;
-    char block[4096];
-    while (in.read(block, sizeof block), in.gcount() > 0) {
-        bytes.append(block, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxFileBytes) refuse("file too large");
-    }
-    if (in.bad()) refuse("can't read '" + path + "'");
-    return decode(bytes);
+    const tarn::DataFile file = tarn::readDataFile(path, tarn::DataKind::Replay);
+    if (!file.ok) refuse(tarn::withReason("can't open '" + path + "'", file));
+    return decode(file.bytes);
 }
 
 void writeFileAtomically(const std::string& path, const std::string& bytes) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
+    const std::filesystem::path target(path);
     std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    auto fail = [&path](int err) {
-        throw TarnError("replay: can't write file '" + path + "': " + std::strerror(err));
-    };
-    // A private temporary name: two games sharing a folder never write
-    // into each other's file.
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) fail(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            fail(err);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if ((::fsync(fd) != 0 && errno != EINVAL) || ::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        fail(err);
-    }
-    ::chmod(temp.c_str(), 0644);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        fail(err);
-    }
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    tarn::replaceFile(path, bytes, "replay");
 }
 
 std::string mismatch(const Header& header, uint64_t stageHash, uint64_t settingsHash) {

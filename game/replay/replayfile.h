@@ -68,10 +68,12 @@ uint64_t hashStageFolder(const std::string& folder);
 // file's name.
 uint64_t hashSettings(const std::string& iniPath = "resource/level/game.ini");
 
-// Reads and decodes a file; raises TarnError with the reason it was refused.
+// Reads and decodes a file (a regular file of at most kMaxFileBytes); raises
+// TarnError with the reason it was refused.
 Replay readFile(const std::string& path);
-// Writes beside the target and renames over it, so that a crash leaves the
-// old file or the new one; makes the folder when it is missing.
+// Replaces the file all at once like the save file (tarn::replaceFile), so
+// that a crash leaves the old file or the new one; makes the folder when it
+// is missing.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 
 // Why header does not belong to the installed game for that stage, empty

@@ -19,9 +19,9 @@
 #include "game/world/stagestate.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn_error.h"
-#include "tests/support/autopilot.h"
 #include "tests/support/headless_runner.h"
 #include "tests/support/stage_play.h"
+#include "tools/stagecheck/autopilot.h"
 
 namespace runner {
 

@@ -18,10 +18,10 @@
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "settings/configparser.h"
-#include "tests/support/autopilot.h"
 #include "tests/support/headless_runner.h"
 #include "tests/support/replay_runs.h"
 #include "tests/support/stage_play.h"
+#include "tools/stagecheck/autopilot.h"
 
 namespace {
 
