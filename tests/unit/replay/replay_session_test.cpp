@@ -162,10 +162,12 @@ TEST(ReplaySession, KeepsTheBestAndTheLastRunAndWatchingWritesNothing) {
     EXPECT_EQ(readAll(folder.root() / "save.dat"), save);
     EXPECT_EQ(readAll(best), firstBest);
 
-    // Holding fire for a second leaves a watched run early.
-    headless::setKey(TARN_KEY_R, true);
+    // Pad button 3 watches too; holding fire for a second leaves early.
+    headless::setJoystick(4);
     run.frame();
-    headless::setKey(TARN_KEY_R, false);
+    headless::setJoyButton(3, true);
+    run.frame();
+    headless::setJoyButton(3, false);
     run.frames(30);
     ASSERT_EQ(run.currentScene(), 1);
     run.setButtons(kLeft);
