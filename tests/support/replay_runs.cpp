@@ -182,12 +182,24 @@ RecordedRun recordShippedStage(int difficultyToPlay, uint64_t seed, int maxFrame
     return result;
 }
 
-RecordedRun playBack(const replay::Replay& recorded) {
+RecordedRun playBack(const replay::Replay& recorded, int warmUp) {
     RecordedRun result;
     result.run = recorded;
     GameFolder folder("playback");
     installShippedStages(folder);
     HeadlessRunner run(folder, 1);
+    if (warmUp >= 0) {
+        Autopilot pilot(run);
+        difficulty = warmUp;
+        goToGame();
+        for (int i = 0; i < 1500; ++i) {
+            pilot.step();
+            run.frame();
+        }
+        run.setButtons(0);
+        goToTitle();
+        run.frames(3);
+    }
     replay::arm(recorded, false);
     run.frame();  // the title starts the armed run
     long frame = 0;

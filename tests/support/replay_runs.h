@@ -39,8 +39,10 @@ struct RecordedRun {
 // returns to the title.
 RecordedRun recordShippedStage(int difficulty, uint64_t seed, int maxFrames = 400 * 60);
 // Plays a replay back on the shipped stages, watched as the title watches
-// one, until its input runs out.
-RecordedRun playBack(const replay::Replay& run);
+// one, until its input runs out; first, when warmUp is a difficulty, that
+// stage is played for a while by the autopilot and left, so that the
+// watched run starts from the world another stage left behind.
+RecordedRun playBack(const replay::Replay& run, int warmUp = -1);
 
 // The hash of a difficulty's shipped stage folder as the game installs it.
 uint64_t shippedStageHash(int difficulty);

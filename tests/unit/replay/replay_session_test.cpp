@@ -103,6 +103,10 @@ TEST(ReplaySession, AWatchedRunPlaysEveryFrameAsItWasPlayed) {
     const runner::RecordedRun watched = runner::playBack(recorded.run);
     EXPECT_EQ(runner::firstDifference(recorded.digests, watched.digests), "");
     EXPECT_EQ(watched.totalScore, recorded.totalScore);
+    // The same after a HELL stage left its pools and stage values behind.
+    EXPECT_EQ(
+        runner::firstDifference(recorded.digests, runner::playBack(recorded.run, HELL).digests),
+        "");
     // A changed input is found, at the first digest after it.
     replay::Replay changed = recorded.run;
     for (std::size_t i = 700; i < 760; ++i) changed.samples[i].x += 40;
