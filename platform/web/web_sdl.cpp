@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// The SDL calls the browser answers differently from the desktop, defined
+// here so the SDL backend compiles unchanged for the browser; the browser's
+// own SDL provides everything else.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <emscripten.h>
+
+#include <cstring>
+
+#include "platform/web/web_save.h"
+
+// A page may never hold the browser's thread: every sleep of the game hands
+// it back to the browser until the next display frame (ASYNCIFY unwinds and
+// rewinds the stack). The frame wait sleeps until its deadline has passed,
+// so each game frame takes one display frame at 60 Hz.
+EM_ASYNC_JS(void, tarn_web_next_frame, (), {
+    await new Promise(function(resume) { requestAnimationFrame(function() { resume(); }); });
+});
+
+EM_JS(int, tarn_web_gamepads, (), {
+    // Browsers list empty gamepad slots as null; count the connected ones
+    // from the first slot on, so joystick 0 can be opened.
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    var count = 0;
+    while (count < pads.length && pads[count]) ++count;
+    return count;
+});
+
+EM_JS(int, tarn_web_cursor, (int toggle), {
+    // Hidden over the canvas, as in the game's window; F10 shows it.
+    var canvas = Module['canvas'];
+    var shown = canvas.style.cursor !== 'none';
+    if (toggle === 0) canvas.style.cursor = 'none';
+    if (toggle === 1) canvas.style.cursor = 'default';
+    return toggle === -1 ? (shown ? 1 : 0) : toggle;
+});
+
+namespace {
+
+// SDL 1.2 key symbols of the keys the browser's SDL files under 1024 plus
+// their SDL 1.3 scan code (below 256 both use the same codes).
+struct KeyMove {
+    int from, to, count;
+};
+constexpr KeyMove kKeyMoves[] = {
+    {1024 + 58, 282, 12},  // F1..F12
+    {1024 + 104, 294, 3},  // F13..F15
+    {1024 + 82, 273, 1},   // up
+    {1024 + 81, 274, 1},   // down
+    {1024 + 79, 275, 1},   // right
+    {1024 + 80, 276, 1},   // left
+    {1024 + 73, 277, 1},   // insert
+    {1024 + 74, 278, 1},   // home
+    {1024 + 77, 279, 1},   // end
+    {1024 + 75, 280, 1},   // page up
+    {1024 + 78, 281, 1},   // page down
+    {1024 + 98, 256, 1},   // keypad 0
+    {1024 + 89, 257, 9},   // keypad 1..9
+    {1024 + 225, 304, 1},  // left shift
+    {1024 + 229, 303, 1},  // right shift
+    {1024 + 224, 306, 1},  // left control
+    {1024 + 228, 305, 1},  // right control
+    {1024 + 226, 308, 1},  // left alt
+    {1024 + 230, 307, 1},  // right alt
+};
+
+constexpr int kSdl12Keys = 323;
+
+}  // namespace
+
+extern "C" {
+
+Uint8* SDL_GetKeyState(int* numkeys) {
+    static Uint8 keys[kSdl12Keys];
+    int browserCount = 0;
+    const Uint8* browser = SDL_GetKeyboardState(&browserCount);
+    std::memcpy(keys, browser, 256);
+    std::memset(keys + 256, 0, kSdl12Keys - 256);
+    for (const KeyMove& m : kKeyMoves)
+        for (int i = 0; i < m.count; ++i) keys[m.to + i] = browser[m.from + i];
+    if (numkeys != nullptr) *numkeys = kSdl12Keys;
+    return keys;
+}
+
+// The browser's mixer has no fades: the music starts at full volume.
+int Mix_FadeInMusic(Mix_Music* music, int loops, int) {
+    return Mix_PlayMusic(music, loops);
+}
+
+
+void SDL_Delay(Uint32) {
+    tarn_web::mirrorSave();
+    tarn_web_next_frame();
+}
+
+int SDL_ShowCursor(int toggle) {
+    return tarn_web_cursor(toggle);
+}
+
+int SDL_NumJoysticks() {
+    return tarn_web_gamepads();
+}
+
+// A page has no window to iconify and no window icon (so the icon file is
+// not read; the textures are read by web_bmp.cpp).
+SDL_Surface* SDL_LoadBMP_RW(SDL_RWops*, int) {
+    return nullptr;
+}
+
+int SDL_WM_IconifyWindow() {
+    return 0;
+}
+
+void SDL_WM_SetIcon(SDL_Surface*, Uint8*) {}
+
+}  // extern "C"
