@@ -18,6 +18,18 @@ EM_ASYNC_JS(void, tarn_web_next_frame, (), {
     await new Promise(function(resume) { requestAnimationFrame(function() { resume(); }); });
 });
 
+EM_JS(void, tarn_web_frame_shown, (), {
+    // When each frame was handed to the page (performance.now() ms) in a ring
+    // of the last 8192: the time to the first frame and the frame intervals
+    // the browser test reads.
+    if (!Module.frameTimes) {
+        Module.frameTimes = new Float64Array(8192);
+        Module.frameCount = 0;
+    }
+    Module.frameTimes[Module.frameCount % 8192] = performance.now();
+    Module.frameCount += 1;
+});
+
 EM_JS(int, tarn_web_gamepads, (), {
     // Browsers list empty gamepad slots as null; count the connected ones
     // from the first slot on, so joystick 0 can be opened.
@@ -96,6 +108,11 @@ void SDL_Delay(Uint32) {
 
 int SDL_ShowCursor(int toggle) {
     return tarn_web_cursor(toggle);
+}
+
+// The page shows the canvas whenever the game hands the thread back.
+void SDL_GL_SwapBuffers() {
+    tarn_web_frame_shown();
 }
 
 int SDL_NumJoysticks() {
