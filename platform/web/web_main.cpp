@@ -12,10 +12,10 @@ EM_JS(void, tarn_web_ended, (int status), {
     // The page's shell shows the end state; run.log holds the reason.
     var reason = "";
     try {
-        reason = FS.readFile('run.log', {encoding: 'utf8'});
+        reason = FS.readFile('run.log', {encoding : 'utf8'});
     } catch (e) {
     }
-    if (typeof Module.onGameEnded === 'function') Module.onGameEnded(status, reason);
+    if (typeof Module.onGameEnded == = 'function') Module.onGameEnded(status, reason);
 });
 
 int main(int argc, char** argv) {

@@ -42,10 +42,10 @@ EM_JS(int, tarn_web_gamepads, (), {
 EM_JS(int, tarn_web_cursor, (int toggle), {
     // Hidden over the canvas, as in the game's window; F10 shows it.
     var canvas = Module['canvas'];
-    var shown = canvas.style.cursor !== 'none';
-    if (toggle === 0) canvas.style.cursor = 'none';
-    if (toggle === 1) canvas.style.cursor = 'default';
-    return toggle === -1 ? (shown ? 1 : 0) : toggle;
+    var shown = canvas.style.cursor != = 'none';
+    if (toggle == = 0) canvas.style.cursor = 'none';
+    if (toggle == = 1) canvas.style.cursor = 'default';
+    return toggle == = -1 ? (shown ? 1 : 0) : toggle;
 });
 
 namespace {
@@ -99,7 +99,6 @@ Uint8* SDL_GetKeyState(int* numkeys) {
 int Mix_FadeInMusic(Mix_Music* music, int loops, int) {
     return Mix_PlayMusic(music, loops);
 }
-
 
 void SDL_Delay(Uint32) {
     tarn_web::mirrorSave();

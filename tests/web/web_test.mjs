@@ -57,6 +57,10 @@ const args = ['--no-first-run', '--disable-background-networking', '--disable-co
 if (process.getuid?.() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath, headless: true, args, defaultViewport: null });
 const page = await browser.newPage();
+const downloadDir = path.join(userDataDir, 'downloads');
+fs.mkdirSync(downloadDir);
+const cdp = await page.createCDPSession();
+await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloadDir });
 await page.setViewport({ width: 800, height: 600 });
 
 const consoleErrors = [];
@@ -209,6 +213,9 @@ try {
     if (!shotTaken && Date.now() - start > 0.8 * stageMs) {
       await shot('web_stage');
       shotTaken = true;
+      await page.keyboard.down('F12');
+      await sleep(120);
+      await page.keyboard.up('F12');
     }
   }
   const endFrame = await frames();
@@ -224,6 +231,20 @@ try {
   console.log(`${stageMs / 1000} s of HELL: ${intervals.length} frames, interval median ${median.toFixed(2)} ms, p99 ${p99.toFixed(2)} ms`);
   check(median >= 16 && median <= 17, `frame interval median ${median.toFixed(2)} ms is 16-17 ms`);
   check(consoleErrors.length === errorsBefore, 'no console error during the stage');
+
+  // F12 downloads the screen as the desktop game's tarnshot.bmp.
+  const download = path.join(downloadDir, 'tarnshot.bmp');
+  for (let i = 0; i < 50 && !fs.existsSync(download); ++i) await sleep(100);
+  if (fs.existsSync(download)) {
+    const bmp = readBmp(fs.readFileSync(download));
+    let lit = 0;
+    for (let i = 0; i < bmp.rgb.length; i += 3) if (bmp.rgb[i] + bmp.rgb[i + 1] + bmp.rgb[i + 2] > 60) ++lit;
+    check(bmp.width === 640 && bmp.height === 480 && lit > 0.3 * 640 * 480,
+      `F12 downloads tarnshot.bmp of the screen (${bmp.width}x${bmp.height}, ${Math.round(100 * lit / (640 * 480))} % lit)`);
+    fs.copyFileSync(download, path.join(shotsDir, 'web_tarnshot.bmp'));
+  } else {
+    check(false, 'F12 downloads tarnshot.bmp');
+  }
 
   // ---- Escape ends the game and offers another ----------------------------------------
   await page.keyboard.down('Escape');
