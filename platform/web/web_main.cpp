@@ -8,15 +8,17 @@
 #include "game/runelle2.h"
 #include "platform/web/web_save.h"
 
+// clang-format off
 EM_JS(void, tarn_web_ended, (int status), {
     // The page's shell shows the end state; run.log holds the reason.
     var reason = "";
     try {
-        reason = FS.readFile('run.log', {encoding : 'utf8'});
+        reason = FS.readFile('run.log', {encoding: 'utf8'});
     } catch (e) {
     }
-    if (typeof Module.onGameEnded == = 'function') Module.onGameEnded(status, reason);
+    if (typeof Module.onGameEnded === 'function') Module.onGameEnded(status, reason);
 });
+// clang-format on
 
 int main(int argc, char** argv) {
     if (chdir(tarn_web::kGameDir) != 0) return 1;

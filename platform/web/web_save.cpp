@@ -14,39 +14,41 @@ namespace {
 
 constexpr const char* kPersistDir = "/persist";
 
+// clang-format off
 EM_ASYNC_JS(void, tarn_web_mount_persist, (const char* dir), {
     var path = UTF8ToString(dir);
     FS.mkdir(path);
     FS.mount(IDBFS, {}, path);
     await new Promise(function(done) {
-        FS.syncfs(
-            true, function(error) {
-                if (error) console.warn('save storage unavailable: ' + error);
-                done();
-            });
+        FS.syncfs(true, function(error) {
+            if (error) console.warn('save storage unavailable: ' + error);
+            done();
+        });
     });
 });
+// clang-format on
 
 // Writes the folder back to IndexedDB; a request during a write runs after
 // it. Module.saveSyncs counts finished writes (the browser test waits on it).
+// clang-format off
 EM_JS(void, tarn_web_sync_persist, (), {
     if (Module.saveSyncing) {
         Module.saveSyncAgain = true;
         return;
     }
     Module.saveSyncing = true;
-    FS.syncfs(
-        false, function again(error) {
-            if (error) console.warn('could not store the save file: ' + error);
-            if (Module.saveSyncAgain) {
-                Module.saveSyncAgain = false;
-                FS.syncfs(false, again);
-                return;
-            }
-            Module.saveSyncing = false;
-            Module.saveSyncs = (Module.saveSyncs || 0) + 1;
-        });
+    FS.syncfs(false, function again(error) {
+        if (error) console.warn('could not store the save file: ' + error);
+        if (Module.saveSyncAgain) {
+            Module.saveSyncAgain = false;
+            FS.syncfs(false, again);
+            return;
+        }
+        Module.saveSyncing = false;
+        Module.saveSyncs = (Module.saveSyncs || 0) + 1;
+    });
 });
+// clang-format on
 
 bool copyFile(const std::string& from, const std::string& to) {
     std::FILE* in = std::fopen(from.c_str(), "rb");
@@ -100,18 +102,17 @@ namespace tarn_web {
 void restoreSave() {
     tarn_web_mount_persist(kPersistDir);
     // Whatever the folder holds is the save file of a past visit.
-    EM_ASM(
-        {
-            var from = UTF8ToString($0);
-            var to = UTF8ToString($1);
-            FS.readdir(from).forEach(function(name) {
-                if (name == = '.' || name == = '..') return;
-                var stat = FS.stat(from + '/' + name);
-                if (FS.isFile(stat.mode))
-                    FS.writeFile(to + '/' + name, FS.readFile(from + '/' + name));
-            });
-        },
-        kPersistDir, kGameDir);
+    // clang-format off
+    EM_ASM({
+        var from = UTF8ToString($0);
+        var to = UTF8ToString($1);
+        FS.readdir(from).forEach(function(name) {
+            if (name === '.' || name === '..') return;
+            var stat = FS.stat(from + '/' + name);
+            if (FS.isFile(stat.mode)) FS.writeFile(to + '/' + name, FS.readFile(from + '/' + name));
+        });
+    }, kPersistDir, kGameDir);
+    // clang-format on
 }
 
 void mirrorSave() {

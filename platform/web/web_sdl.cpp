@@ -14,10 +14,13 @@
 // it back to the browser until the next display frame (ASYNCIFY unwinds and
 // rewinds the stack). The frame wait sleeps until its deadline has passed,
 // so each game frame takes one display frame at 60 Hz.
+// clang-format off
 EM_ASYNC_JS(void, tarn_web_next_frame, (), {
     await new Promise(function(resume) { requestAnimationFrame(function() { resume(); }); });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tarn_web_frame_shown, (), {
     // When each frame was handed to the page (performance.now() ms) in a ring
     // of the last 8192: the time to the first frame and the frame intervals
@@ -29,7 +32,9 @@ EM_JS(void, tarn_web_frame_shown, (), {
     Module.frameTimes[Module.frameCount % 8192] = performance.now();
     Module.frameCount += 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tarn_web_gamepads, (), {
     // Browsers list empty gamepad slots as null; count the connected ones
     // from the first slot on, so joystick 0 can be opened.
@@ -38,15 +43,18 @@ EM_JS(int, tarn_web_gamepads, (), {
     while (count < pads.length && pads[count]) ++count;
     return count;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tarn_web_cursor, (int toggle), {
     // Hidden over the canvas, as in the game's window; F10 shows it.
     var canvas = Module['canvas'];
-    var shown = canvas.style.cursor != = 'none';
-    if (toggle == = 0) canvas.style.cursor = 'none';
-    if (toggle == = 1) canvas.style.cursor = 'default';
-    return toggle == = -1 ? (shown ? 1 : 0) : toggle;
+    var shown = canvas.style.cursor !== 'none';
+    if (toggle === 0) canvas.style.cursor = 'none';
+    if (toggle === 1) canvas.style.cursor = 'default';
+    return toggle === -1 ? (shown ? 1 : 0) : toggle;
 });
+// clang-format on
 
 namespace {
 

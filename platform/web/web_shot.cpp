@@ -9,24 +9,22 @@
 #include <cstdint>
 #include <vector>
 
+// clang-format off
 EM_JS(void, tarn_web_download, (int rwops, const uint8_t* bytes, int length), {
     // The browser's SDL keeps each file handle as {filename} in SDL.rwops.
     var entry = SDL.rwops[rwops];
     var name = entry && entry.filename ? entry.filename.split('/').pop() : 'tarnshot.bmp';
-    var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], {
-        type:
-            'image/bmp'
-    });
+    var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], {type: 'image/bmp'});
     var link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
-    setTimeout(
-        function() { URL.revokeObjectURL(link.href); }, 10000);
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
     Module.downloads = (Module.downloads || 0) + 1;
 });
+// clang-format on
 
 namespace {
 
