@@ -3,7 +3,6 @@
 // here so the SDL backend compiles unchanged for the browser; the browser's
 // own SDL provides everything else.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #include <cstring>
@@ -101,11 +100,6 @@ Uint8* SDL_GetKeyState(int* numkeys) {
         for (int i = 0; i < m.count; ++i) keys[m.to + i] = browser[m.from + i];
     if (numkeys != nullptr) *numkeys = kSdl12Keys;
     return keys;
-}
-
-// The browser's mixer has no fades: the music starts at full volume.
-int Mix_FadeInMusic(Mix_Music* music, int loops, int) {
-    return Mix_PlayMusic(music, loops);
 }
 
 void SDL_Delay(Uint32) {

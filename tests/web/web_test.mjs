@@ -162,13 +162,30 @@ try {
   check(differingPixels(menu, title, 48, easyRow) > 500, 'a click opens the menu');
 
   // ---- an instant-clear stage writes the records ------------------------------------
+  // With music playing, which the clear fades out over 5 s.
   await page.evaluate(() => FS.writeFile('/game/resource/level/easy/run.lua',
-    'LIMIT(60)\nEND()\ncoroutine.yield()\n'));
+    'LIMIT(60)\nBGM("stage1.ogg")\nEND()\ncoroutine.yield()\n'));
   await page.mouse.move(...(await canvasAt(320, 250)));
   await sleep(200);
   await clickAt(320, 250);
   if (await waitSave('EASY', '2', 20000)) {
-    await sleep(6500);  // slow motion and the count-down of the clear
+    const musicLevel = () => page.evaluate(() => {
+      const a = SDL.music.audio;
+      return a && a.webAudioGainNode ? a.webAudioGainNode.gain.value : -1;
+    });
+    // Slow motion and the count-down of the clear, then "GAME CLEAR" starts
+    // the fade.
+    const levels = [];
+    for (let t = 0; t < 6500; t += 250) {
+      levels.push(await musicLevel());
+      await sleep(250);
+    }
+    // -1: the track is still being decoded.
+    const playing = levels.filter((v) => v >= 0);
+    const fading = playing.filter((v) => v > 0.02 && v < 0.98);
+    const falling = fading.every((v, i) => i === 0 || v <= fading[i - 1]);
+    check(playing[0] === 1 && fading.length >= 2 && falling,
+      `the clear fades the music out (levels ${levels.map((v) => v.toFixed(2)).join(' ')})`);
     await shot('web_game_clear');
     await clickAt(320, 240);
     await waitSave('EASY_SCORE', '67000', 10000);
