@@ -48,7 +48,7 @@ EM_JS(int, tarn_web_gamepads, (), {
 EM_JS(int, tarn_web_cursor, (int toggle), {
     // Hidden over the canvas, as in the game's window; F10 shows it.
     var canvas = Module['canvas'];
-    var shown = canvas.style.cursor !== 'none';
+    var shown = getComputedStyle(canvas).cursor !== 'none';
     if (toggle === 0) canvas.style.cursor = 'none';
     if (toggle === 1) canvas.style.cursor = 'default';
     return toggle === -1 ? (shown ? 1 : 0) : toggle;

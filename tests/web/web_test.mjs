@@ -154,6 +154,21 @@ try {
   console.log(`title: ${titleDiff} of ${640 * 480} pixels differ from the desktop title by more than 48`);
   check(share < 0.02, `the title looks like the desktop game's (${(share * 100).toFixed(2)} % differ)`);
 
+  // The pointer is hidden over the canvas; F10 shows it and hides it again.
+  const cursor = () => page.$eval('#canvas', (c) => getComputedStyle(c).cursor);
+  const hidden = await cursor();
+  await page.keyboard.down('F10');
+  await sleep(120);
+  await page.keyboard.up('F10');
+  await sleep(150);
+  const shown = await cursor();
+  await page.keyboard.down('F10');
+  await sleep(120);
+  await page.keyboard.up('F10');
+  await sleep(150);
+  check(hidden === 'none' && shown !== 'none' && (await cursor()) === 'none',
+    `the pointer is hidden over the canvas, F10 toggles it (${hidden}, ${shown})`);
+
   // ---- menu -------------------------------------------------------------------------
   const easyRow = { x: 120, y: 240, w: 430, h: 22 };
   await clickAt(320, 100);
