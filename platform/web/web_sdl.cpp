@@ -10,9 +10,11 @@
 #include "platform/web/web_save.h"
 
 // A page may never hold the browser's thread: every sleep of the game hands
-// it back to the browser until the next display frame (ASYNCIFY unwinds and
-// rewinds the stack). The frame wait sleeps until its deadline has passed,
-// so each game frame takes one display frame at 60 Hz.
+// it back to the browser (ASYNCIFY unwinds and rewinds the stack). The first
+// sleep after a frame was drawn lasts until the next display frame, so at
+// 60 Hz each game frame takes one display frame; a wait that goes on past it
+// (a display faster than the 16 ms frame, or a longer wait of the game)
+// continues in 1 ms timer steps.
 // clang-format off
 EM_ASYNC_JS(void, tarn_web_next_frame, (), {
     await new Promise(function(resume) { requestAnimationFrame(function() { resume(); }); });
@@ -86,6 +88,9 @@ constexpr KeyMove kKeyMoves[] = {
 
 constexpr int kSdl12Keys = 323;
 
+// A frame was drawn since the last sleep.
+bool frameDrawn = true;
+
 }  // namespace
 
 extern "C" {
@@ -102,9 +107,14 @@ Uint8* SDL_GetKeyState(int* numkeys) {
     return keys;
 }
 
-void SDL_Delay(Uint32) {
+void SDL_Delay(Uint32 ms) {
     tarn_web::mirrorSave();
-    tarn_web_next_frame();
+    if (frameDrawn) {
+        frameDrawn = false;
+        tarn_web_next_frame();
+    } else {
+        emscripten_sleep(ms);
+    }
 }
 
 int SDL_ShowCursor(int toggle) {
@@ -113,6 +123,7 @@ int SDL_ShowCursor(int toggle) {
 
 // The page shows the canvas whenever the game hands the thread back.
 void SDL_GL_SwapBuffers() {
+    frameDrawn = true;
     tarn_web_frame_shown();
 }
 
