@@ -12,12 +12,10 @@
 #include <map>
 
 #include "platform/sdl/sdl_batch.h"
+#include "platform/sdl/sdl_files.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_geometry.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/web_bmp.h"
-#endif
 
 namespace tarn_sdl {
 
@@ -62,13 +60,16 @@ const std::array<int, 3>& Texture::getMask() const {
 }
 
 SDL_Surface* Texture::loadBmp(const std::string& name) {
+    std::string why;
+    SDL_Surface* loaded = tarn_sdl::loadBmpFile(name, &why);
+    if (loaded == nullptr)
+        throw TarnError("Tarn_Texture::loadBmp : not found file: " + name +
+                        (why.empty() ? "" : ": " + why));
 #ifdef __EMSCRIPTEN__
-    // The browser's SDL cannot hand C code a surface's pixels.
-    SDL_Surface* converted = tarn_web::loadBmpRgba(name);
-    if (converted == nullptr) throw TarnError("Tarn_Texture::loadBmp : not found file: " + name);
+    // The browser build reads BMPs straight into 32-bit RGBA surfaces
+    // (platform/web/web_bmp.cpp); the browser's SDL cannot convert them.
+    SDL_Surface* converted = loaded;
 #else
-    SDL_Surface* loaded = SDL_LoadBMP(name.c_str());
-    if (loaded == nullptr) throw TarnError("Tarn_Texture::loadBmp : not found file: " + name);
     // Red, green, blue, alpha in memory: what glTexImage wants as GL_RGBA.
     SDL_PixelFormat format{};
     format.BitsPerPixel = 32;

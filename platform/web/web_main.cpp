@@ -3,6 +3,7 @@
 // resource tree) with the save file restored from IndexedDB, exactly as the
 // desktop program; when it ends the page offers to play again.
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "game/runelle2.h"
@@ -21,6 +22,9 @@ EM_JS(void, tarn_web_ended, (int status), {
 // clang-format on
 
 int main(int argc, char** argv) {
+    // The browser's libc starts with a umask of 0777, which would leave the
+    // files the game makes unreadable; a desktop session's is 022.
+    umask(022);
     if (chdir(tarn_web::kGameDir) != 0) return 1;
     tarn_web::restoreSave();
     const int status = runelle2Main(argc, argv);

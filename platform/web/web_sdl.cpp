@@ -131,12 +131,7 @@ int SDL_NumJoysticks() {
     return tarn_web_gamepads();
 }
 
-// A page has no window to iconify and no window icon (so the icon file is
-// not read; the textures are read by web_bmp.cpp).
-SDL_Surface* SDL_LoadBMP_RW(SDL_RWops*, int) {
-    return nullptr;
-}
-
+// A page has no window to iconify and no window icon.
 int SDL_WM_IconifyWindow() {
     return 0;
 }

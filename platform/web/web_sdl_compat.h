@@ -18,3 +18,8 @@ void SDL_WM_SetIcon(SDL_Surface* icon, Uint8* mask);
 #ifdef __cplusplus
 }
 #endif
+
+// The browser's SDL hands out file handles as numbers, not structures with
+// a close function.
+#undef SDL_RWclose
+#define SDL_RWclose(ctx) (SDL_FreeRW(ctx), 0)

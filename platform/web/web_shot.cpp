@@ -1,38 +1,12 @@
 // SPDX-License-Identifier: MIT
-// F12 in the browser: the screenshot the SDL backend saves becomes a
-// download of the same BMP file. The browser's SDL neither copies a 24-bit
-// surface's pixels nor writes BMP files, so both steps are defined here.
+// F12 in the browser: reading the screen back as red, green and blue bytes,
+// and the 24-bit surface made of them, which WebGL and the browser's SDL
+// do not provide (web_bmp.cpp then offers the BMP as a download).
 #include <GL/gl.h>
 #include <SDL.h>
-#include <emscripten.h>
 
 #include <cstdint>
 #include <vector>
-
-// clang-format off
-EM_JS(void, tarn_web_download, (int rwops, const uint8_t* bytes, int length), {
-    // The browser's SDL keeps each file handle as {filename} in SDL.rwops.
-    var entry = SDL.rwops[rwops];
-    var name = entry && entry.filename ? entry.filename.split('/').pop() : 'tarnshot.bmp';
-    var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], {type: 'image/bmp'});
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
-    Module.downloads = (Module.downloads || 0) + 1;
-});
-// clang-format on
-
-namespace {
-
-void put(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -88,45 +62,6 @@ SDL_Surface* SDL_CreateRGBSurfaceFrom(void* pixels, int width, int height, int d
         }
     }
     return s;
-}
-
-// The surface as a 24-bit bottom-up BMP, offered as a download under the
-// file's name.
-int SDL_SaveBMP_RW(SDL_Surface* surface, SDL_RWops* dst, int) {
-    if (surface == nullptr || surface->pixels == nullptr) return -1;
-    const int w = surface->w;
-    const int h = surface->h;
-    const int stride = (3 * w + 3) & ~3;
-    std::vector<uint8_t> out;
-    out.reserve(54 + static_cast<size_t>(stride) * h);
-    out.push_back('B');
-    out.push_back('M');
-    put(out, 54 + stride * h, 4);
-    put(out, 0, 4);
-    put(out, 54, 4);
-    put(out, 40, 4);
-    put(out, w, 4);
-    put(out, h, 4);
-    put(out, 1, 2);
-    put(out, 24, 2);
-    put(out, 0, 4);
-    put(out, stride * h, 4);
-    put(out, 2835, 4);
-    put(out, 2835, 4);
-    put(out, 0, 4);
-    put(out, 0, 4);
-    for (int y = h - 1; y >= 0; --y) {
-        const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < w; ++x) {
-            out.push_back(row[4 * x + 2]);
-            out.push_back(row[4 * x + 1]);
-            out.push_back(row[4 * x]);
-        }
-        for (int pad = 3 * w; pad < stride; ++pad) out.push_back(0);
-    }
-    tarn_web_download(static_cast<int>(reinterpret_cast<intptr_t>(dst)), out.data(),
-                      static_cast<int>(out.size()));
-    return 0;
 }
 
 }  // extern "C"
