@@ -47,6 +47,11 @@ struct InputState {
     int pointerW = 640, pointerH = 480;                // the stick keeps the pointer inside
     // The window had no input focus or was iconified at the last sample.
     bool focusLost = false;
+    // A replay's sample in place of the devices' game buttons and pointer.
+    bool injecting = false;
+    TarnInputSample injected;
+    uint16_t prevInjectedButtons = 0;
+    TarnInputTap tap = nullptr;
 };
 
 InputState& input();
@@ -74,6 +79,13 @@ void stickStep(int16_t x, int16_t y, int heldFrames, float& dx, float& dy);
 void currentPointer(int mouseX, int mouseY, int& x, int& y);
 void setPointerBounds(int width, int height);
 void sampleFocus(bool hasFocus);
+// The game buttons held in the devices' last sample (TARN_SAMPLE_* bits).
+uint16_t sampledButtons();
+uint16_t sampledButtonsBefore();
+// Hands the last sample to the input tap, if there is one.
+void runInputTap();
+// The injected pointer, when a replay drives the game.
+bool injectedPointer(int* x, int* y);
 
 // Whether direction dir holds for the given axis values.
 bool joyDirHeld(int dir, int16_t x, int16_t y);

@@ -57,7 +57,11 @@ public:
         state().clock += 1;
         state().sleeps += 1;
     }
-    uint8_t mouseButtons() override { return state().mouseButtons; }
+    uint8_t mouseButtons() override {
+        state().sampledMouseX = state().mouseX;
+        state().sampledMouseY = state().mouseY;
+        return state().mouseButtons;
+    }
     const uint8_t* keyStates(int* count) override {
         *count = TARN_KEY_COUNT;
         return state().keys;
@@ -145,6 +149,9 @@ void addTexture(const std::string& key, int width, int height) {
 void setMouse(int x, int y) {
     state().mouseX = x;
     state().mouseY = y;
+}
+void setLatchedPointer(bool on) {
+    state().latchPointer = on;
 }
 void setMouseButtons(uint8_t mask) {
     state().mouseButtons = mask;
@@ -282,12 +289,18 @@ int Tarn_getScreenHeight() {
 int Tarn_getMouseX() {
     int x = 0;
     int y = 0;
-    tarn::currentPointer(state().mouseX, state().mouseY, x, y);
+    if (tarn::injectedPointer(&x, &y)) return x;
+    const headless::detail::State& s = state();
+    tarn::currentPointer(s.latchPointer ? s.sampledMouseX : s.mouseX,
+                         s.latchPointer ? s.sampledMouseY : s.mouseY, x, y);
     return x;
 }
 int Tarn_getMouseY() {
     int x = 0;
     int y = 0;
-    tarn::currentPointer(state().mouseX, state().mouseY, x, y);
+    if (tarn::injectedPointer(&x, &y)) return y;
+    const headless::detail::State& s = state();
+    tarn::currentPointer(s.latchPointer ? s.sampledMouseX : s.mouseX,
+                         s.latchPointer ? s.sampledMouseY : s.mouseY, x, y);
     return y;
 }

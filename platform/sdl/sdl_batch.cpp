@@ -117,10 +117,15 @@ void init() {
     // glColor4ub stores each byte as a float through a table of its own;
     // the colour array must carry exactly those floats.
     for (int i = 0; i < 256; ++i) {
+#ifdef __EMSCRIPTEN__
+        // The browser's GL emulation cannot be asked; it divides by 255.
+        b.colourTable[i] = static_cast<float>(i / 255.0);
+#else
         glColor4ub(static_cast<GLubyte>(i), 0, 0, 255);
         GLfloat current[4];
         glGetFloatv(GL_CURRENT_COLOR, current);
         b.colourTable[i] = current[0];
+#endif
     }
     glColor4f(1, 1, 1, 1);
     b.count = 0;

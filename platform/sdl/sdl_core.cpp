@@ -110,8 +110,8 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     s.pictureScale = fit.scale;
     tarn::setPointerBounds(width, height);
     // The game draws its own cursor in every scene: the system arrow starts
-    // hidden (it starts shown, so this hides it); F10 brings it back.
-    Tarn_toggleCursor();
+    // hidden (whatever the library started with); F10 brings it back.
+    SDL_ShowCursor(SDL_DISABLE);
 
     // y grows downward, one unit per game pixel; multiplied onto the current
     // (model-view) matrix, which every immediate draw call saves and
@@ -253,21 +253,23 @@ int Tarn_getScreenHeight() {
 }
 
 int Tarn_getMouseX() {
+    int x = 0;
+    int y = 0;
+    if (tarn::injectedPointer(&x, &y)) return x;
     int mx = 0;
     int my = 0;
     tarn_sdl::gameMouse(&mx, &my);
-    int x = 0;
-    int y = 0;
     tarn::currentPointer(mx, my, x, y);
     return x;
 }
 
 int Tarn_getMouseY() {
+    int x = 0;
+    int y = 0;
+    if (tarn::injectedPointer(&x, &y)) return y;
     int mx = 0;
     int my = 0;
     tarn_sdl::gameMouse(&mx, &my);
-    int x = 0;
-    int y = 0;
     tarn::currentPointer(mx, my, x, y);
     return y;
 }

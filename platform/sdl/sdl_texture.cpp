@@ -3,7 +3,9 @@
 // untextured shapes, blend modes and the screen offset, in OpenGL 1.1
 // immediate mode.
 #include <GL/gl.h>
+#ifndef __EMSCRIPTEN__
 #include <GL/glu.h>
+#endif
 #include <SDL.h>
 
 #include <cmath>
@@ -63,6 +65,11 @@ SDL_Surface* Texture::loadBmp(const std::string& name) {
     if (loaded == nullptr)
         throw TarnError("Tarn_Texture::loadBmp : not found file: " + name +
                         (why.empty() ? "" : ": " + why));
+#ifdef __EMSCRIPTEN__
+    // The browser build reads BMPs straight into 32-bit RGBA surfaces
+    // (platform/web/web_bmp.cpp); the browser's SDL cannot convert them.
+    SDL_Surface* converted = loaded;
+#else
     // Red, green, blue, alpha in memory: what glTexImage wants as GL_RGBA.
     SDL_PixelFormat format{};
     format.BitsPerPixel = 32;
@@ -79,6 +86,7 @@ SDL_Surface* Texture::loadBmp(const std::string& name) {
     SDL_Surface* converted = SDL_ConvertSurface(loaded, &format, SDL_SWSURFACE);
     SDL_FreeSurface(loaded);
     if (converted == nullptr) throw TarnError("Tarn_Texture::loadBmp : not found file: " + name);
+#endif
     // A BMP has no alpha: every pixel is opaque until a colour key clears it.
     for (int y = 0; y < converted->h; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(converted->pixels) +
@@ -106,10 +114,22 @@ void Texture::makeTexture(SDL_Surface* image) {
     glBindTexture(GL_TEXTURE_2D, id);
     // The row length must match the surface pitch; a 32-bit surface has no
     // padding, but say so rather than rely on it.
+#ifdef __EMSCRIPTEN__
+    // WebGL has neither GLU nor a row length; the surface rows are packed and
+    // the filters below never read a mipmap. WebGL 1 samples a texture whose
+    // sides are not powers of two only when it is clamped.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->w, image->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->pixels);
+    if ((image->w & (image->w - 1)) != 0 || (image->h & (image->h - 1)) != 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+#else
     glPixelStorei(GL_UNPACK_ROW_LENGTH, image->pitch / 4);
     gluBuild2DMipmaps(GL_TEXTURE_2D, 4, image->w, image->h, GL_RGBA, GL_UNSIGNED_BYTE,
                       image->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }

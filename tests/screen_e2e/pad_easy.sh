@@ -62,20 +62,27 @@ ss_root_shot pad_easy_end
 record=$(sc_save EASY)
 if [ -n "$record" ] && [ "$record" != "215999" ]; then
     outcome="cleared in $record frames"
-    sc_wait_save EASY_SCORE "$(sc_save EASY_SCORE)" 1
 else
     outcome="not cleared (out of time, or still playing after ${played} s)"
 fi
 e2e_log "pad: EASY $outcome, after $played s of play, $(sc_turns) script turns"
 
-# On to the title with button 0 alone: it skips the countdowns, confirms the
-# clear, leaves the result or the time over.
-for i in $(seq 1 12); do
+# On to the title with button 0 alone: after a clear it skips the countdown,
+# confirms, and leaves the result once it is shown; after a time over one
+# push leaves it.
+if [ -n "$record" ] && [ "$record" != "215999" ]; then
     ss_pad_push 0
-    sleep 0.5
-done
-sleep 1
-ss_root_shot pad_easy_back
+    sleep 1
+    ss_pad_push 0
+    sleep 5
+fi
+ss_pad_push 0
+sleep 2.5
+ss_f12 pad_easy_back
+title=$(convert "$SS_SHOTS/pad_easy_back.png" -crop 475x40+85+40 +repage -fuzz 10% -fill black \
+    +opaque white -format '%[fx:int(mean*w*h)]' info:)
+e2e_log "pad: white of the title's name: $title"
+[ "$title" -gt 3000 ] || e2e_fail "the pad did not bring the game back to the title"
 n=$(sc_turns)
 ss_pad_choose_easy pad_easy_menu2
 sc_wait_turns $((n + 1)) 20

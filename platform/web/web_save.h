@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// The save file in the browser: the game reads and writes it in its folder
+// as on the desktop; a copy lives in IndexedDB (IDBFS), restored before the
+// game starts and written back whenever the game has saved.
+#pragma once
+
+namespace tarn_web {
+
+// The game's folder, where the resource tree is preloaded.
+constexpr const char* kGameDir = "/game";
+
+// Mounts the IndexedDB folder, reads it and copies the saved file into the
+// game folder. Waits (asynchronously) for IndexedDB.
+void restoreSave();
+
+// Copies the save file named by the settings to IndexedDB when it changed
+// since the last call. Cheap when nothing changed: called every frame.
+void mirrorSave();
+
+}  // namespace tarn_web
