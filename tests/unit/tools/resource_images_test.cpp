@@ -337,6 +337,9 @@ TEST(ResourceImages, ResultRowsSitUnderTheNumbers) {
         EXPECT_EQ(artPixels(b, 447, y + 25, 100, 14, kGreen), 100 * 14);
         EXPECT_LT(meanLuma(b, 447, y + 25, 100, 14), 40);
     }
+    // The game draws the picture whole and opaque over the stage: not one
+    // key pixel inside it, or the play field and the HUD would show through.
+    EXPECT_EQ(artPixels(b, 0, 0, 640, 480, kGreen), 640 * 480);
     // The total's bar and the medal's seat.
     EXPECT_EQ(artPixels(b, 145, 432, 256, 40, kGreen), 256 * 40);
     EXPECT_EQ(artPixels(b, 588, 400, 20, 20, kGreen), 400);
