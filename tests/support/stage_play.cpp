@@ -85,7 +85,7 @@ void installShippedStages(GameFolder& folder, const std::string& levels) {
 }
 
 StageRun playShippedStage(int difficultyToPlay, uint64_t seed, const std::string& levels,
-                          int maxFrames) {
+                          int maxFrames, PilotProfile profile) {
     StageRun result;
     result.difficulty = difficultyToPlay;
     result.seed = seed;
@@ -94,7 +94,7 @@ StageRun playShippedStage(int difficultyToPlay, uint64_t seed, const std::string
     installShippedStages(folder, levels);
     HeadlessRunner run(folder, seed);
     SceneMain& m = run.main();
-    Autopilot pilot(run);
+    Autopilot pilot(run, profile, seed);
     bool bossCounted[EnemyManager::capacity] = {};
     int bossKind[EnemyManager::capacity] = {};
     int bossSince[EnemyManager::capacity] = {};

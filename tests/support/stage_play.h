@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/autopilot.h"
+
 namespace runner {
 
 class GameFolder;
@@ -50,9 +52,10 @@ struct StageRun {
     std::string bossLog;
 };
 
-// Plays the difficulty's shipped stage with the autopilot on a fresh game
-// folder and random seed; gives up after maxFrames frames of the stage.
+// Plays the difficulty's shipped stage with the autopilot of the profile on a
+// fresh game folder and random seed; gives up after maxFrames frames of the
+// stage.
 StageRun playShippedStage(int difficulty, uint64_t seed, const std::string& levels = "",
-                          int maxFrames = 400 * 60);
+                          int maxFrames = 400 * 60, PilotProfile profile = PilotProfile::Expert);
 
 }  // namespace runner

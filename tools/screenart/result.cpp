@@ -43,12 +43,12 @@ void rowPictogram(cairo_t* cr, int row, double x, double y) {
             burstMark(cr, x, y, 14, hex(0xff9a30));
             break;
         case 2:
-            reflectionDart(cr, x - 6, y - 6, 8, 30);
-            reflectionDart(cr, x + 6, y + 5, 8, -20);
+            reflectionSpark(cr, x - 6, y - 6, 8, 30);
+            reflectionSpark(cr, x + 6, y + 5, 8, -20);
             break;
         case 3:
             speedLines(cr, x + 2, y, 14, 0, hex(0x60ff80));
-            reflectionDart(cr, x + 8, y, 8, 0);
+            reflectionSpark(cr, x + 8, y, 8, 0);
             break;
         case 4:
             stopwatch(cr, x, y + 2, 12, hex(0xa0ffb0));
