@@ -18,8 +18,8 @@
 #include "game/world/pools.h"
 #include "game/world/stagestate.h"
 #include "settings/sysinfo.h"
-#include "tests/support/autopilot.h"
 #include "tests/support/headless_runner.h"
+#include "tools/stagecheck/autopilot.h"
 
 namespace {
 
