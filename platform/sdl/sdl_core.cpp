@@ -132,12 +132,11 @@ void Tarn_setCaption(const char* format, ...) {
 }
 
 void Tarn_clearScreen() {
-    tarn_sdl::batch::flush();
-    glClear(GL_COLOR_BUFFER_BIT);
+    tarn_sdl::batch::clear();
 }
 
 void Tarn_swapBuffers() {
-    tarn_sdl::batch::flush();
+    tarn_sdl::batch::finish();
     SDL_GL_SwapBuffers();
 }
 
@@ -155,7 +154,7 @@ void Tarn_screenShot() {
     const int h = state().screenHeight;
     const int pitch = 3 * w;
     std::vector<unsigned char> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h));
-    tarn_sdl::batch::flush();
+    tarn_sdl::batch::finish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
 
