@@ -60,6 +60,7 @@ struct Batch {
     int lineWidth = 0;
     bool unblended = false;
     bool clearPending = false;
+    bool swapPending = false;
     GLint viewport[4] = {0, 0, 1, 1};
 
     bool immediate = false;
@@ -173,6 +174,7 @@ int viewHeight() {
 
 void clear() {
     Batch& b = theBatch();
+    showNow();
     flush();
     glGetIntegerv(GL_VIEWPORT, b.viewport);
     if (b.immediate || !b.ready) {
@@ -185,6 +187,19 @@ void clear() {
 void finish() {
     flush();
     if (theBatch().clearPending) clearNow();
+}
+
+void present() {
+    finish();
+    glFinish();
+    theBatch().swapPending = true;
+}
+
+void showNow() {
+    Batch& b = theBatch();
+    if (!b.swapPending) return;
+    b.swapPending = false;
+    SDL_GL_SwapBuffers();
 }
 
 void init() {
@@ -210,6 +225,7 @@ void shutdown() {
     Batch& b = theBatch();
     b.count = 0;
     b.clearPending = false;
+    b.swapPending = false;
     b.ready = false;
 }
 
@@ -301,6 +317,7 @@ void lineLoop(const Xform& m, int lineWidth, int n, const float* xy, const Batch
 void flush() {
     Batch& b = theBatch();
     if (b.count == 0) return;
+    showNow();  // the finished frame first: this draws into its buffer
     if (!b.ready) {
         b.count = 0;
         return;
@@ -356,6 +373,7 @@ long drawnVertexCount() {
 }
 
 void flushDrawing() {
+    batch::showNow();
     batch::finish();
 }
 

@@ -83,6 +83,12 @@ void clear();
 // Draws the pending vertices and a clear still pending: before the frame
 // is shown or read back.
 void finish();
+// Finishes the frame and waits until the rasteriser is done with it; the
+// buffer swap waits for showNow (or any drawing that comes first), so
+// that frames are shown at the cadence of the frame wait rather than
+// whenever the rasteriser happens to finish.
+void present();
+void showNow();
 
 }  // namespace batch
 

@@ -50,6 +50,7 @@ public:
     void iconify() override { SDL_WM_IconifyWindow(); }
     void toggleCursor() override { Tarn_toggleCursor(); }
     void screenShot() override { Tarn_screenShot(); }
+    void frameDue() override { batch::showNow(); }
 };
 
 }  // namespace
@@ -136,8 +137,8 @@ void Tarn_clearScreen() {
 }
 
 void Tarn_swapBuffers() {
-    tarn_sdl::batch::finish();
-    SDL_GL_SwapBuffers();
+    // Shown when the frame wait ends (sdl_batch.h).
+    tarn_sdl::batch::present();
 }
 
 void Tarn_waitFrame(int intervalMs) {

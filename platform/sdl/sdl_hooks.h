@@ -20,7 +20,8 @@ long drawnVertexCount();
 // rasteriser is asked to fill; lines and the immediate path not counted).
 double filledPixelCount();
 
-// Draws whatever the batch holds now, as a swap or a screenshot would.
+// Draws whatever the batch holds now, as a swap or a screenshot would
+// (after showing a frame whose swap still waits).
 void flushDrawing();
 
 }  // namespace tarn_sdl

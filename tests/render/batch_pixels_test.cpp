@@ -165,6 +165,7 @@ void noiseBackdrop();
 
 Frame render(bool immediate, const std::function<void()>& scene) {
     tarn_sdl::setImmediateDrawing(immediate);
+    tarn_sdl::flushDrawing();  // the last frame shown
     // Whatever the last frame left: a clear left out shows.
     Tarn_setScreenOffset(3, 2);
     noiseBackdrop();
