@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include "platform/tarn2.h"
+#include "script/scriptfile.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int dofileContinuation(lua_State* L, int, lua_KContext) {
 int textOnlyDofile(lua_State* L) {
     const char* name = luaL_optstring(L, 1, nullptr);
     lua_settop(L, 1);
-    if (luaL_loadfilex(L, name, "t") != LUA_OK) return lua_error(L);
+    if (loadScriptFile(L, name, "t") != LUA_OK) return lua_error(L);
     lua_callk(L, 0, LUA_MULTRET, 0, dofileContinuation);
     return dofileContinuation(L, 0, 0);
 }
@@ -103,8 +104,8 @@ void Lua::load(const std::string& fileName) {
         openLibrary(luaState, LUA_OSLIBNAME, luaopen_os);
     }
 
-    const int status = luaL_loadfilex(luaState, fileName.c_str(), "t");
-    if (status == LUA_ERRFILE) throw TarnError("Not exist : " + fileName);
+    const int status = loadScriptFile(luaState, fileName.c_str(), "t");
+    if (status == LUA_ERRFILE) throw TarnError(scriptFileError(luaState, fileName));
     if (status == LUA_ERRSYNTAX) throw TarnError("Lua Syntax error : " + fileName);
     if (status != LUA_OK) {
         // Out of memory while compiling: the state stays open, without a

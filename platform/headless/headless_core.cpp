@@ -4,10 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/headless/headless_state.h"
 #include "platform/tarn2.h"
+#include "platform/tarn_file.h"
 #include "platform/tarn_frame.h"
 #include "platform/tarn_input.h"
 #include "platform/tarn_log.h"
@@ -26,16 +26,11 @@ void record(const DrawCall& call) {
     if (s.recording) s.draws.push_back(call);
 }
 
-bool fileReadable(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    return static_cast<bool>(in);
-}
-
-bool readBmpSize(const std::string& fileName, int& width, int& height) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
-    unsigned char header[26];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+bool readBmpSize(const std::string& fileName, int& width, int& height, std::string* why) {
+    const tarn::DataFile file = tarn::readDataFile(fileName, tarn::DataKind::Image, 26);
+    if (why != nullptr) *why = file.why;
+    if (!file.ok || file.bytes.size() < 26) return false;
+    const auto* header = reinterpret_cast<const unsigned char*>(file.bytes.data());
     if (header[0] != 'B' || header[1] != 'M') return false;
     auto le32 = [&](int at) {
         uint32_t v = static_cast<uint32_t>(header[at]) |

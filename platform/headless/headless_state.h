@@ -63,9 +63,8 @@ struct State {
 State& state();
 
 void record(const DrawCall& call);
-// Reads width and height from a BMP header; false when the file is missing
-// or is not a BMP.
-bool readBmpSize(const std::string& fileName, int& width, int& height);
-bool fileReadable(const std::string& fileName);
+// Reads width and height from a BMP header, the file read as a data file;
+// false when it is missing, refused (why says why) or not a BMP.
+bool readBmpSize(const std::string& fileName, int& width, int& height, std::string* why = nullptr);
 
 }  // namespace headless::detail

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_batch.h"
+#include "platform/sdl/sdl_files.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_frame.h"
@@ -83,7 +84,7 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
 
     Tarn_setCaption("%s", caption.c_str());
 
-    if (SDL_Surface* icon = SDL_LoadBMP("resource/tarn.bmp")) {
+    if (SDL_Surface* icon = tarn_sdl::loadBmpFile("resource/tarn.bmp")) {
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);
     }
@@ -169,7 +170,7 @@ void Tarn_screenShot() {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceFrom(pixels.data(), w, h, 24, pitch, 0x0000FF, 0x00FF00, 0xFF0000, 0);
     if (surface == nullptr) return;
-    SDL_SaveBMP(surface, "tarnshot.bmp");
+    tarn_sdl::saveBmpFile(surface, "tarnshot.bmp");
     SDL_FreeSurface(surface);
 }
 

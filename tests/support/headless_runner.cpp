@@ -19,6 +19,7 @@
 #include "platform/tarn2.h"
 #include "platform/tarn_text.h"
 #include "settings/sysinfo.h"
+#include "tests/support/wav_builder.h"
 
 namespace runner {
 
@@ -129,7 +130,11 @@ GameFolder::GameFolder(const std::string& name,
                 [&](const fs::path& p) { writeBmpHeader(p, image.width, image.height); });
     }
     provide(dir, "resource/font/font.bmp", [](const fs::path& p) { writeBmpHeader(p, 512, 288); });
-    auto placeholderSound = [](const fs::path& p) { std::ofstream(p) << "RIFF"; };
+    // Sounds the loaders accept: a tiny WAV, and an Ogg for the .ogg names.
+    auto placeholderSound = [](const fs::path& p) {
+        std::ofstream(p, std::ios::binary)
+            << (p.extension() == ".ogg" ? std::string("OggS") : wavtest::tinyWav());
+    };
     for (const char* sound : kSounds)
         provide(dir, std::string("resource/sound/") + sound, placeholderSound);
     for (int i = 1; i <= 10; ++i) {
