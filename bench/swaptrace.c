@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 /* LD_PRELOAD helper of bench/measure_game.sh and bench/side_by_side.sh,
  * never linked into the game: wraps SDL_GL_SwapBuffers (SDL 1.2) and
- * SDL_GL_SwapWindow (SDL 2, the reference program of side_by_side.sh) and writes the wall-clock time (CLOCK_REALTIME,
- * nanoseconds) at which each swap returned, one per line, to the file named
- * by SWAPTRACE_OUT. The first line is the time the library was loaded.
- * Lines are written in blocks and at exit, so a game that quits normally
+ * SDL_GL_SwapWindow (SDL 2, the reference program of side_by_side.sh)
+ * and writes the wall-clock time (CLOCK_REALTIME, nanoseconds) at which
+ * each swap returned, one per line, to the file named by SWAPTRACE_OUT. The first line is the time
+ * the library was loaded. Lines are written in blocks and at exit, so a game that quits normally
  * leaves the whole trace. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
