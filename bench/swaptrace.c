@@ -3,9 +3,10 @@
  * never linked into the game: wraps SDL_GL_SwapBuffers (SDL 1.2) and
  * SDL_GL_SwapWindow (SDL 2, the reference program of side_by_side.sh)
  * and writes the wall-clock time (CLOCK_REALTIME, nanoseconds) at which
- * each swap returned, one per line, to the file named by SWAPTRACE_OUT. The first line is the time
- * the library was loaded. Lines are written in blocks and at exit, so a game that quits normally
- * leaves the whole trace. */
+ * each swap returned, one per line, to the file named by SWAPTRACE_OUT.
+ * The first line is the time the library was loaded. Lines are written in
+ * blocks and at exit, so a game that quits normally leaves the whole
+ * trace. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
