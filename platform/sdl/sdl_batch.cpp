@@ -59,6 +59,7 @@ struct Batch {
     GLuint texture = 0;
     int lineWidth = 0;
     bool unblended = false;
+    bool alphaTest = false;
     bool clearPending = false;
     bool swapPending = false;
     GLint viewport[4] = {0, 0, 1, 1};
@@ -165,6 +166,11 @@ void clearNow() {
 
 namespace batch {
 
+void discardClearFragments(bool on) {
+    flush();
+    theBatch().alphaTest = on;
+}
+
 int viewWidth() {
     return theBatch().viewport[2];
 }
@@ -217,6 +223,8 @@ void init() {
     b.count = 0;
     b.primitive = Primitive::None;
     glGetIntegerv(GL_VIEWPORT, b.viewport);
+    glAlphaFunc(GL_GREATER, 0);
+    b.alphaTest = false;
     b.ready = true;
     if (!b.immediate) enableArrays(b);
 }
@@ -332,7 +340,10 @@ void flush() {
     // Blending that cannot change a byte, left out (see polygon).
     const bool blending = b.unblended && glIsEnabled(GL_BLEND);
     if (blending) glDisable(GL_BLEND);
+    const bool test = b.alphaTest && b.texture != 0 && !b.unblended;
+    if (test) glEnable(GL_ALPHA_TEST);
     glDrawArrays(b.primitive == Primitive::Lines ? GL_LINES : GL_TRIANGLES, 0, b.count);
+    if (test) glDisable(GL_ALPHA_TEST);
     if (blending) glEnable(GL_BLEND);
     // Like every immediate draw, leave texturing off.
     if (b.texture != 0) glDisable(GL_TEXTURE_2D);

@@ -74,6 +74,10 @@ void lineLoop(const Xform& m, int lineWidth, int n, const float* xy, const Batch
 
 // Draws the pending vertices.
 void flush();
+// Textured fragments of alpha 0 are discarded (the alpha test) while on:
+// for the blend modes where such a fragment leaves the pixel as it was,
+// so that the rasteriser skips blending and writing them.
+void discardClearFragments(bool on);
 // The viewport's size as of the last clear.
 int viewWidth();
 int viewHeight();

@@ -501,6 +501,7 @@ void Tarn_setBlend(int mode) {
         tarn_sdl::batch::flush();
     }
     currentBlend = mode;
+    tarn_sdl::batch::discardClearFragments(mode == BLEND_ALPHA || mode == BLEND_ADD);
     switch (mode) {
         case BLEND_NONE:
             glDisable(GL_BLEND);
