@@ -68,6 +68,11 @@ void addTexture(const std::string& key, int width, int height);
 // samples them exactly like the real backend samples SDL.
 void setMouse(int x, int y);
 void setMouseButtons(uint8_t mask);
+// Off by default: the pointer set is read at once. On, the game reads the
+// pointer of the last Tarn_waitFrame, like the real backend, whose pointer
+// moves only when the frame step pumps the window events (replays record it
+// there).
+void setLatchedPointer(bool on);
 void setKey(int key, bool down);
 void setJoystick(int buttonCount);  // 0 = no joystick
 void setJoyButton(int button, bool down);
@@ -76,6 +81,12 @@ void requestQuit();  // a window-close event at the next Tarn_waitFrame
 // The window-close event arrives at the waits-th Tarn_waitFrame from now
 // (1 = the next one), to let a whole program run a number of frames.
 void requestQuitAfter(int waits);
+// Tarn_pollQuit answers true from its polls-th call from now on (1 = the
+// next one), as if the window were closed while a script turn runs; it also
+// answers true while Escape is held (setKey) or after SIGINT or SIGTERM.
+// pollCount() counts its calls since reset().
+void requestQuitAtPoll(int polls);
+int pollCount();
 
 // Simulated clock: Tarn_waitFrame sleeps by advancing it; tests may advance
 // it to stand for time spent drawing. sleepCount() counts 1 ms sleeps.

@@ -11,6 +11,7 @@
 #include "platform/tarn_frame.h"
 #include "platform/tarn_input.h"
 #include "platform/tarn_log.h"
+#include "platform/tarn_quit.h"
 #include "platform/tarn_text.h"
 
 namespace headless::detail {
@@ -56,7 +57,11 @@ public:
         state().clock += 1;
         state().sleeps += 1;
     }
-    uint8_t mouseButtons() override { return state().mouseButtons; }
+    uint8_t mouseButtons() override {
+        state().sampledMouseX = state().mouseX;
+        state().sampledMouseY = state().mouseY;
+        return state().mouseButtons;
+    }
     const uint8_t* keyStates(int* count) override {
         *count = TARN_KEY_COUNT;
         return state().keys;
@@ -97,6 +102,7 @@ void reset(int screenWidth, int screenHeight) {
     s.screenHeight = screenHeight;
     tarn::resetInput();
     tarn::resetFrameState();
+    tarn::resetQuitSignal();
 }
 
 void setRecording(bool on) {
@@ -138,6 +144,9 @@ void setMouse(int x, int y) {
     state().mouseX = x;
     state().mouseY = y;
 }
+void setLatchedPointer(bool on) {
+    state().latchPointer = on;
+}
 void setMouseButtons(uint8_t mask) {
     state().mouseButtons = mask;
 }
@@ -164,6 +173,14 @@ void requestQuit() {
 }
 void requestQuitAfter(int waits) {
     state().quitCountdown = waits;
+}
+
+void requestQuitAtPoll(int polls) {
+    detail::State& s = state();
+    s.pollQuitAt = polls > 0 ? s.polls + polls : 0;
+}
+int pollCount() {
+    return state().polls;
 }
 
 uint32_t ticks() {
@@ -237,6 +254,14 @@ void Tarn_waitFrame(int intervalMs) {
     tarn::waitFrame(frame, intervalMs);
 }
 
+bool Tarn_pollQuit() {
+    headless::detail::State& s = state();
+    s.polls += 1;
+    if (tarn::quitSignalled()) return true;
+    if (s.keys[TARN_KEY_ESCAPE] != 0) return true;
+    return s.pollQuitAt > 0 && s.polls >= s.pollQuitAt;
+}
+
 void Tarn_toggleCursor() {
     state().cursorShown = !state().cursorShown;
 }
@@ -250,8 +275,14 @@ int Tarn_getScreenHeight() {
     return state().screenHeight;
 }
 int Tarn_getMouseX() {
-    return state().mouseX;
+    int x = 0;
+    int y = 0;
+    if (tarn::injectedPointer(&x, &y)) return x;
+    return state().latchPointer ? state().sampledMouseX : state().mouseX;
 }
 int Tarn_getMouseY() {
-    return state().mouseY;
+    int x = 0;
+    int y = 0;
+    if (tarn::injectedPointer(&x, &y)) return y;
+    return state().latchPointer ? state().sampledMouseY : state().mouseY;
 }

@@ -31,6 +31,10 @@ struct State {
     // Scripted input, sampled at the next Tarn_waitFrame.
     int mouseX = 0;
     int mouseY = 0;
+    // With the pointer latched, the game reads the one of the last sample.
+    bool latchPointer = false;
+    int sampledMouseX = 0;
+    int sampledMouseY = 0;
     uint8_t mouseButtons = 0;
     uint8_t keys[323] = {};
     int joyButtonCount = 0;
@@ -38,6 +42,8 @@ struct State {
     int16_t joyAxisX = 0;
     int16_t joyAxisY = 0;
     int quitCountdown = 0;  // the close event comes at the wait where it reaches 0
+    int pollQuitAt = 0;     // Tarn_pollQuit answers true from this call on (0: never)
+    int polls = 0;
 
     uint32_t clock = 0;
     int sleeps = 0;

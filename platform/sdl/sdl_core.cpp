@@ -15,6 +15,7 @@
 #include "platform/tarn_frame.h"
 #include "platform/tarn_input.h"
 #include "platform/tarn_log.h"
+#include "platform/tarn_quit.h"
 #include "platform/tarn_text.h"
 
 namespace tarn_sdl {
@@ -66,6 +67,8 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     s.screenHeight = height;
     s.videoFlags = SDL_OPENGL | (fullScreen ? SDL_FULLSCREEN : 0);
 
+    // Ours before SDL's: SDL keeps handlers that are already there.
+    tarn::installQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         throw TarnError("Tarn_init: Couldn't initialize SDL");
     if (SDL_SetVideoMode(width, height, 0, s.videoFlags) == nullptr)
@@ -183,12 +186,16 @@ int Tarn_getScreenHeight() {
 
 int Tarn_getMouseX() {
     int x = 0;
+    int y = 0;
+    if (tarn::injectedPointer(&x, &y)) return x;
     SDL_GetMouseState(&x, nullptr);
     return x;
 }
 
 int Tarn_getMouseY() {
+    int x = 0;
     int y = 0;
+    if (tarn::injectedPointer(&x, &y)) return y;
     SDL_GetMouseState(nullptr, &y);
     return y;
 }

@@ -163,6 +163,15 @@ quit_with_escape
 [ "$(snapshot)" = "$before" ] || e2e_fail "the installed tree was written to"
 e2e_log "second start: ok"
 
+# The modders' check, installed beside the game, in the per-user folder.
+(cd "$user" && "$prefix/bin/runelle2-stagecheck" resource/level/easy) >"$E2E_TMP/check.out" 2>&1 ||
+    e2e_fail "runelle2-stagecheck: $(cat "$E2E_TMP/check.out")"
+grep -Eq '^EASY +seed +1: (clear|time over) ' "$E2E_TMP/check.out" ||
+    e2e_fail "runelle2-stagecheck printed no balance line: $(cat "$E2E_TMP/check.out")"
+[ "$(cat "$save")" = "$records" ] || e2e_fail "the stage check changed the records"
+[ "$(snapshot)" = "$before" ] || e2e_fail "the installed tree was written to"
+e2e_log "stage check: ok"
+
 # ---- an upgrade ---------------------------------------------------------------
 # A user's own settings naming the save file inside resource/; a link left by
 # a file the new version dropped, in a folder of its own; a file the new
