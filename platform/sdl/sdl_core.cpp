@@ -52,6 +52,7 @@ public:
     void iconify() override { SDL_WM_IconifyWindow(); }
     void toggleCursor() override { Tarn_toggleCursor(); }
     void screenShot() override { Tarn_screenShot(); }
+    void frameDue() override { batch::showNow(); }
 };
 
 }  // namespace
@@ -136,13 +137,12 @@ void Tarn_setCaption(const char* format, ...) {
 }
 
 void Tarn_clearScreen() {
-    tarn_sdl::batch::flush();
-    glClear(GL_COLOR_BUFFER_BIT);
+    tarn_sdl::batch::clear();
 }
 
 void Tarn_swapBuffers() {
-    tarn_sdl::batch::flush();
-    SDL_GL_SwapBuffers();
+    // Shown when the frame wait ends (sdl_batch.h).
+    tarn_sdl::batch::present();
 }
 
 void Tarn_waitFrame(int intervalMs) {
@@ -159,7 +159,7 @@ void Tarn_screenShot() {
     const int h = state().screenHeight;
     const int pitch = 3 * w;
     std::vector<unsigned char> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h));
-    tarn_sdl::batch::flush();
+    tarn_sdl::batch::finish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
 
