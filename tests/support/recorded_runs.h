@@ -14,7 +14,7 @@ struct ShippedRun {
 };
 
 inline constexpr ShippedRun kShippedRuns[] = {
-    {0, 1}, {1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 3},
+    {0, 1}, {1, 1}, {2, 1}, {3, 1}, {2, 2}, {3, 3},
 };
 
 inline std::string shippedRunName(const ShippedRun& r) {
