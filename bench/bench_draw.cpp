@@ -12,6 +12,9 @@
 //                                 the frame's drawing, up to glFinish
 //   swap_full_pools_ms_p50        the buffer swap after it
 //   draw_calls_full_pools         OpenGL draw calls of the frame
+//   draw_fill_full_pools_screens  screens' worth of pixels the batched
+//                                 polygons of that frame cover (after the
+//                                 cells are cut and off-screen quads dropped)
 //   ..._immediate_...             the same with every shape drawn at once
 //
 // --loop KIND SECONDS runs the real frame loop (clear, move, draw, swap,
@@ -102,12 +105,14 @@ void measureFullFrame(int frames, bool immediate) {
     world.save();
     std::vector<double> wall, cpu, issue, swap;
     long calls = 0;
+    double fill = 0;
     for (int i = 0; i < frames + 10; ++i) {
         world.restore();
         const double w0 = wallMs();
         const double c0 = cpuMs();
         const double t0 = threadCpuMs();
         const long d0 = tarn_sdl::drawCallCount();
+        const double f0 = tarn_sdl::filledPixelCount();
         Tarn_clearScreen();
         sceneMain->draw();
         tarn_sdl::flushDrawing();
@@ -117,6 +122,8 @@ void measureFullFrame(int frames, bool immediate) {
         const double w1 = wallMs();
         const double c1 = cpuMs();
         calls = tarn_sdl::drawCallCount() - d0;
+        fill =
+            (tarn_sdl::filledPixelCount() - f0) / (Tarn_getScreenWidth() * Tarn_getScreenHeight());
         Tarn_swapBuffers();
         const double w2 = wallMs();
         if (i < 10) continue;  // warm-up
@@ -131,6 +138,7 @@ void measureFullFrame(int frames, bool immediate) {
     figure("draw_full_pools" + suffix + "_issue_cpu_ms_p50", bench::percentile(issue, 50), "ms");
     figure("swap_full_pools" + suffix + "_ms_p50", bench::percentile(swap, 50), "ms");
     figure("draw_calls_full_pools" + suffix, static_cast<double>(calls), "calls");
+    if (!immediate) figure("draw_fill_full_pools_screens", fill, "screens");
     world.restore();
 }
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-/* LD_PRELOAD helper of bench/measure_game.sh, never linked into the game:
- * wraps SDL_GL_SwapBuffers and writes the wall-clock time (CLOCK_REALTIME,
- * nanoseconds) at which each swap returned, one per line, to the file named
- * by SWAPTRACE_OUT. The first line is the time the library was loaded.
- * Lines are written in blocks and at exit, so a game that quits normally
- * leaves the whole trace. */
+/* LD_PRELOAD helper of bench/measure_game.sh and bench/side_by_side.sh,
+ * never linked into the game: wraps SDL_GL_SwapBuffers (SDL 1.2) and
+ * SDL_GL_SwapWindow (SDL 2, the reference program of side_by_side.sh)
+ * and writes the wall-clock time (CLOCK_REALTIME, nanoseconds) at which
+ * each swap returned, one per line, to the file named by SWAPTRACE_OUT.
+ * The first line is the time the library was loaded. Lines are written in
+ * blocks and at exit, so a game that quits normally leaves the whole
+ * trace. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -53,12 +55,23 @@ __attribute__((destructor)) static void closeTrace(void) {
     traceFd = -1;
 }
 
-void SDL_GL_SwapBuffers(void) {
-    static void (*real)(void) = NULL;
+static void swapped(void) {
     static int swaps = 0;
-    if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers");
-    if (real != NULL) real();
     record("swap", nowNs());
     /* Every second or so, so that a killed game still leaves most of it. */
     if (++swaps % 64 == 0) drain();
+}
+
+void SDL_GL_SwapBuffers(void) {
+    static void (*real)(void) = NULL;
+    if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers");
+    if (real != NULL) real();
+    swapped();
+}
+
+void SDL_GL_SwapWindow(void* window) {
+    static void (*real)(void*) = NULL;
+    if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    if (real != NULL) real(window);
+    swapped();
 }

@@ -38,6 +38,7 @@ void waitFrame(FrameBackend& backend, int intervalMs) {
     }
     // Counted from when the wait ended: a late frame is not made up later.
     f.lastTick = now;
+    backend.frameDue();
 
     sampleMouse(backend.mouseButtons());
     int keyCount = 0;

@@ -29,6 +29,8 @@ public:
     virtual void iconify() = 0;
     virtual void toggleCursor() = 0;
     virtual void screenShot() = 0;
+    // The wait is over: the moment to show a frame finished before it.
+    virtual void frameDue() {}
 };
 
 // Milliseconds left until last + interval, in unsigned 32-bit arithmetic: a

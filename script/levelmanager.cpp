@@ -112,6 +112,7 @@ void setStageLimit(lua_State* L) {
     const int frames = secondsToFrames(checkNumber(L, "LIMIT", 1));
     limit = frames;
     limitMax = frames;
+    showLimit();
 }
 
 void end(lua_State*) {

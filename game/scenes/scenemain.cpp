@@ -106,6 +106,7 @@ void SceneMain::start() {
     pauseChoice = 0;
 
     limit = limitMax = kDefaultLimit;
+    showLimit();
     stageEnd = false;
     frameInterval = 16;
     bananaTimes.clear();
@@ -283,9 +284,7 @@ void SceneMain::setLimit(int oldLimit, int newLimit) {
     }
 
     prevLimitSeconds = limitSeconds;
-    limitMinutes = limit / 60 / 60;
-    limitSeconds = (limit / 60) % 60;
-    limitMillis = (limit % 60) * 1000 / 60;
+    showLimit();
 
     const bool lastTenSeconds = limitMinutes < 1 && limitSeconds < 10;
     if (lastTenSeconds) {

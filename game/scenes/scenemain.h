@@ -80,9 +80,6 @@ public:
     int state = Intro;
     int timer = 0;
     int pauseChoice = 0;
-    int limitMinutes = 0;
-    int limitSeconds = 0;
-    int limitMillis = 0;
     int prevLimitSeconds = 0;
     int playTime = 0;
     int bestTime = 0;

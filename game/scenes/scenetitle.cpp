@@ -24,9 +24,11 @@ constexpr char kTitle[] = "RUNELLE DRIVE 2";
 constexpr int kTitleLength = sizeof kTitle - 1;
 constexpr int kImageSetCount = 5;
 
-// The credit line of each image set, in set order.
+// The name of each image set, in set order: at most seven letters, so that
+// the whole word ends before the blinking icon at x 592, and each unlike the
+// others in shape, not only in a last digit.
 constexpr const char* kImageSetLabels[kImageSetCount] = {
-    "HOUSE ART", "GUEST ART 1", "GUEST ART 2", "GUEST ART 3", "GUEST ART 4",
+    "HOUSE", "EMBER", "REEF", "CRYSTAL", "CIRCUIT",
 };
 
 }  // namespace

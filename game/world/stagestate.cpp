@@ -18,6 +18,9 @@ std::vector<int> makeBananaTimes() {
 int difficulty = EASY;
 int limit = 0;
 int limitMax = 0;
+int limitMinutes = 0;
+int limitSeconds = 0;
+int limitMillis = 0;
 std::vector<int> bananaTimes = makeBananaTimes();
 bool stageEnd = false;
 int dmg1Val = 0;
@@ -29,6 +32,12 @@ int shotCount = 0;
 int chainMax = 0;
 int missileCount = 0;
 int damageCount = 0;
+
+void showLimit() {
+    limitMinutes = limit / 60 / 60;
+    limitSeconds = (limit / 60) % 60;
+    limitMillis = (limit % 60) * 1000 / 60;
+}
 
 void countMove() {
     moveCount += 1;

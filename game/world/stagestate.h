@@ -11,6 +11,13 @@ enum Difficulty { EASY = 0, NORMAL = 1, HARD = 2, HELL = 3 };
 extern int difficulty;
 extern int limit;
 extern int limitMax;
+// The limit as the HUD's clock text shows it. The text follows the limit only
+// when showLimit() is called: by the clock's run-down and wherever the limit
+// is set anew (a stage start, the script's LIMIT), never by a banana call.
+extern int limitMinutes;
+extern int limitSeconds;
+extern int limitMillis;
+void showLimit();
 // Reserved once so that BANANA calls during play do not allocate.
 extern std::vector<int> bananaTimes;
 extern bool stageEnd;

@@ -7,6 +7,8 @@
 // and the baseline x86-64 target keep them apart).
 #include "platform/sdl/sdl_batch.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstddef>
 
@@ -57,6 +59,11 @@ struct Batch {
     Primitive primitive = Primitive::None;
     GLuint texture = 0;
     int lineWidth = 0;
+    bool unblended = false;
+    bool alphaTest = false;
+    bool clearPending = false;
+    bool swapPending = false;
+    GLint viewport[4] = {0, 0, 1, 1};
 
     bool immediate = false;
     bool ready = false;
@@ -65,6 +72,7 @@ struct Batch {
 
     long drawCalls = 0;
     long drawnVertices = 0;
+    double filled = 0;
 };
 
 Batch& theBatch() {
@@ -92,24 +100,114 @@ void disableArrays(Batch& b) {
 
 // Room for n vertices of one kind; flushes when the kind changes or the
 // array is full.
-BatchVertex* reserve(Primitive primitive, GLuint texture, int lineWidth, int n) {
+BatchVertex* reserve(Primitive primitive, GLuint texture, int lineWidth, int n,
+                     bool unblended = false) {
     Batch& b = theBatch();
-    if (b.count > 0 && (b.primitive != primitive || b.texture != texture ||
-                        (primitive == Primitive::Lines && b.lineWidth != lineWidth))) {
+    if (b.count > 0 &&
+        (b.primitive != primitive || b.texture != texture || b.unblended != unblended ||
+         (primitive == Primitive::Lines && b.lineWidth != lineWidth))) {
         batch::flush();
     }
     if (b.count + n > kMaxVertices) batch::flush();
     b.primitive = primitive;
     b.texture = texture;
     b.lineWidth = lineWidth;
+    b.unblended = unblended;
     BatchVertex* out = &b.vertices[b.count];
     b.count += n;
     return out;
 }
 
+// Nothing of the polygon can reach a pixel: all of it beyond one side of
+// the clip square, where OpenGL clips everything away.
+bool outsideClip(const BatchVertex* p, int n) {
+    bool left = true, right = true, below = true, above = true;
+    for (int i = 0; i < n; ++i) {
+        left = left && p[i].x < -1.0f;
+        right = right && p[i].x > 1.0f;
+        below = below && p[i].y < -1.0f;
+        above = above && p[i].y > 1.0f;
+    }
+    return left || right || below || above;
+}
+
+// The axis-aligned quad p covers every pixel centre of the window: the
+// viewport is the whole window (a letterboxed picture leaves borders only a
+// clear reaches) and the quad reaches a quarter pixel past each edge of the
+// viewport.
+bool coversWindow(const BatchVertex* p, int n) {
+    if (n != 4) return false;
+    const bool aligned =
+        (p[0].x == p[3].x && p[1].x == p[2].x && p[0].y == p[1].y && p[2].y == p[3].y) ||
+        (p[0].y == p[3].y && p[1].y == p[2].y && p[0].x == p[1].x && p[2].x == p[3].x);
+    if (!aligned) return false;
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    const GLint* view = theBatch().viewport;
+    if (screen == nullptr || view[0] != 0 || view[1] != 0 || view[2] != screen->w ||
+        view[3] != screen->h)
+        return false;
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::fmin(x0, p[i].x);
+        x1 = std::fmax(x1, p[i].x);
+        y0 = std::fmin(y0, p[i].y);
+        y1 = std::fmax(y1, p[i].y);
+    }
+    const float mx = 0.5f / static_cast<float>(view[2]);
+    const float my = 0.5f / static_cast<float>(view[3]);
+    return x0 <= -1.0f + mx && x1 >= 1.0f - mx && y0 <= -1.0f + my && y1 >= 1.0f - my;
+}
+
+void clearNow() {
+    theBatch().clearPending = false;
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 }  // namespace
 
 namespace batch {
+
+void discardClearFragments(bool on) {
+    flush();
+    theBatch().alphaTest = on;
+}
+
+int viewWidth() {
+    return theBatch().viewport[2];
+}
+int viewHeight() {
+    return theBatch().viewport[3];
+}
+
+void clear() {
+    Batch& b = theBatch();
+    showNow();
+    flush();
+    glGetIntegerv(GL_VIEWPORT, b.viewport);
+    if (b.immediate || !b.ready) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    b.clearPending = true;
+}
+
+void finish() {
+    flush();
+    if (theBatch().clearPending) clearNow();
+}
+
+void present() {
+    finish();
+    glFinish();
+    theBatch().swapPending = true;
+}
+
+void showNow() {
+    Batch& b = theBatch();
+    if (!b.swapPending) return;
+    b.swapPending = false;
+    SDL_GL_SwapBuffers();
+}
 
 void init() {
     Batch& b = theBatch();
@@ -130,6 +228,9 @@ void init() {
     glColor4f(1, 1, 1, 1);
     b.count = 0;
     b.primitive = Primitive::None;
+    glGetIntegerv(GL_VIEWPORT, b.viewport);
+    glAlphaFunc(GL_GREATER, 0);
+    b.alphaTest = false;
     b.ready = true;
     if (!b.immediate) enableArrays(b);
 }
@@ -137,6 +238,8 @@ void init() {
 void shutdown() {
     Batch& b = theBatch();
     b.count = 0;
+    b.clearPending = false;
+    b.swapPending = false;
     b.ready = false;
 }
 
@@ -165,7 +268,7 @@ BatchColour colour(int r, int g, int b, int a) {
 }
 
 void polygon(GLuint texture, const Xform& m, int n, const float* xy, const float* uv,
-             const BatchColour& c) {
+             const BatchColour& c, bool opaque) {
     if (n < 3 || n > kMaxPolygon) return;
     BatchVertex points[kMaxPolygon];
     for (int i = 0; i < n; ++i) {
@@ -178,8 +281,25 @@ void polygon(GLuint texture, const Xform& m, int n, const float* xy, const float
         p.b = c.b;
         p.a = c.a;
     }
+    if (outsideClip(points, n)) return;
+    bool unblended = false;
+    if (theBatch().clearPending) {
+        if (opaque && coversWindow(points, n)) {
+            theBatch().clearPending = false;
+            unblended = true;
+        } else {
+            clearNow();
+        }
+    }
+    double twiceArea = 0;
+    for (int i = 0; i < n; ++i) {
+        const BatchVertex& a = points[i];
+        const BatchVertex& z = points[(i + 1) % n];
+        twiceArea += static_cast<double>(a.x) * z.y - static_cast<double>(z.x) * a.y;
+    }
+    theBatch().filled += std::fabs(twiceArea) / 8 * theBatch().viewport[2] * theBatch().viewport[3];
     // The driver draws a polygon as the fan of triangles (i + 1, i + 2, 0).
-    BatchVertex* out = reserve(Primitive::Triangles, texture, 0, 3 * (n - 2));
+    BatchVertex* out = reserve(Primitive::Triangles, texture, 0, 3 * (n - 2), unblended);
     for (int i = 0; i + 2 < n; ++i) {
         *out++ = points[i + 1];
         *out++ = points[i + 2];
@@ -199,6 +319,7 @@ void lineLoop(const Xform& m, int lineWidth, int n, const float* xy, const Batch
         p.b = c.b;
         p.a = c.a;
     }
+    if (theBatch().clearPending) clearNow();
     // A loop is its n segments, each rasterised on its own either way.
     BatchVertex* out = reserve(Primitive::Lines, 0, lineWidth, 2 * n);
     for (int i = 0; i < n; ++i) {
@@ -210,6 +331,7 @@ void lineLoop(const Xform& m, int lineWidth, int n, const float* xy, const Batch
 void flush() {
     Batch& b = theBatch();
     if (b.count == 0) return;
+    showNow();  // the finished frame first: this draws into its buffer
     if (!b.ready) {
         b.count = 0;
         return;
@@ -221,7 +343,14 @@ void flush() {
         glDisable(GL_TEXTURE_2D);
     }
     if (b.primitive == Primitive::Lines) glLineWidth(windowLineWidth(b.lineWidth));
+    // Blending that cannot change a byte, left out (see polygon).
+    const bool blending = b.unblended && glIsEnabled(GL_BLEND);
+    if (blending) glDisable(GL_BLEND);
+    const bool test = b.alphaTest && b.texture != 0 && !b.unblended;
+    if (test) glEnable(GL_ALPHA_TEST);
     glDrawArrays(b.primitive == Primitive::Lines ? GL_LINES : GL_TRIANGLES, 0, b.count);
+    if (test) glDisable(GL_ALPHA_TEST);
+    if (blending) glEnable(GL_BLEND);
     // Like every immediate draw, leave texturing off.
     if (b.texture != 0) glDisable(GL_TEXTURE_2D);
     b.drawCalls += 1;
@@ -234,7 +363,7 @@ void flush() {
 void setImmediateDrawing(bool on) {
     Batch& b = theBatch();
     if (b.immediate == on) return;
-    batch::flush();
+    batch::finish();
     b.immediate = on;
     if (!b.ready) return;
     if (on) {
@@ -252,12 +381,17 @@ long drawCallCount() {
     return theBatch().drawCalls;
 }
 
+double filledPixelCount() {
+    return theBatch().filled;
+}
+
 long drawnVertexCount() {
     return theBatch().drawnVertices;
 }
 
 void flushDrawing() {
-    batch::flush();
+    batch::showNow();
+    batch::finish();
 }
 
 }  // namespace tarn_sdl

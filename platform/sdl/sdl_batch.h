@@ -62,13 +62,37 @@ BatchColour colour(int r, int g, int b, int a);
 // A convex polygon of n points (n <= 32), filled, textured with texture
 // (0: untextured); uv may be null without a texture. xy and uv are the
 // points before the matrix, in the order the immediate path sends them.
+// A polygon wholly outside the clip square draws nothing and is dropped.
+// opaque: every pixel it covers gets a value that does not depend on what
+// was there (no blending, or alpha blending of opaque texels at full
+// alpha); when such a polygon is the first draw after a clear and covers
+// the whole window, the clear is left out and the polygon drawn unblended.
 void polygon(GLuint texture, const Xform& m, int n, const float* xy, const float* uv,
-             const BatchColour& c);
+             const BatchColour& c, bool opaque = false);
 // The outline of the same polygon as a closed loop of lines of lineWidth.
 void lineLoop(const Xform& m, int lineWidth, int n, const float* xy, const BatchColour& c);
 
 // Draws the pending vertices.
 void flush();
+// Textured fragments of alpha 0 are discarded (the alpha test) while on:
+// for the blend modes where such a fragment leaves the pixel as it was,
+// so that the rasteriser skips blending and writing them.
+void discardClearFragments(bool on);
+// The viewport's size as of the last clear.
+int viewWidth();
+int viewHeight();
+// Clears the screen; with the batch, only when the frame's first draw
+// does not cover it anyway (decided at that draw, or at finish).
+void clear();
+// Draws the pending vertices and a clear still pending: before the frame
+// is shown or read back.
+void finish();
+// Finishes the frame and waits until the rasteriser is done with it; the
+// buffer swap waits for showNow (or any drawing that comes first), so
+// that frames are shown at the cadence of the frame wait rather than
+// whenever the rasteriser happens to finish.
+void present();
+void showNow();
 
 }  // namespace batch
 

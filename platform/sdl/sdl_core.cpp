@@ -71,6 +71,7 @@ public:
     void iconify() override { SDL_WM_IconifyWindow(); }
     void toggleCursor() override { Tarn_toggleCursor(); }
     void screenShot() override { Tarn_screenShot(); }
+    void frameDue() override { batch::showNow(); }
 };
 
 }  // namespace
@@ -177,13 +178,12 @@ void Tarn_setCaption(const char* format, ...) {
 }
 
 void Tarn_clearScreen() {
-    tarn_sdl::batch::flush();
-    glClear(GL_COLOR_BUFFER_BIT);
+    tarn_sdl::batch::clear();
 }
 
 void Tarn_swapBuffers() {
-    tarn_sdl::batch::flush();
-    SDL_GL_SwapBuffers();
+    // Shown when the frame wait ends (sdl_batch.h).
+    tarn_sdl::batch::present();
 }
 
 void Tarn_waitFrame(int intervalMs) {
@@ -205,7 +205,7 @@ void Tarn_screenShot() {
     const int pw = s.pictureW;
     const int ph = s.pictureH;
     std::vector<unsigned char> window(static_cast<size_t>(3 * pw) * static_cast<size_t>(ph));
-    tarn_sdl::batch::flush();
+    tarn_sdl::batch::finish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(s.pictureX, s.windowH - s.pictureY - ph, pw, ph, GL_RGB, GL_UNSIGNED_BYTE,
                  window.data());

@@ -16,8 +16,12 @@ bool isImmediateDrawing();
 // glDrawArrays), and the vertices they carried.
 long drawCallCount();
 long drawnVertexCount();
+// Pixels' worth of area of the batched polygons since the start (what the
+// rasteriser is asked to fill; lines and the immediate path not counted).
+double filledPixelCount();
 
-// Draws whatever the batch holds now, as a swap or a screenshot would.
+// Draws whatever the batch holds now, as a swap or a screenshot would
+// (after showing a frame whose swap still waits).
 void flushDrawing();
 
 }  // namespace tarn_sdl

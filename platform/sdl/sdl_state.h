@@ -9,12 +9,13 @@
 #include <array>
 #include <string>
 
+#include "platform/sdl/sdl_cells.h"
 #include "platform/tarn2.h"
 
 namespace tarn_sdl {
 
-// One loaded image: the OpenGL texture plus the converted 32-bit surface,
-// kept until the texture is deleted.
+// One loaded image: the OpenGL texture and which of its texels can change a
+// pixel (the pixels themselves are OpenGL's alone once uploaded).
 class Texture {
 public:
     explicit Texture(const std::string& fileName);                 // no transparency
@@ -36,7 +37,7 @@ public:
     int height = 0;
     std::string fileName;
     std::array<int, 3> mask{};
-    SDL_Surface* surface = nullptr;
+    Coverage coverage;
 };
 
 struct State {

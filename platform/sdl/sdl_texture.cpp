@@ -8,6 +8,7 @@
 #endif
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -16,6 +17,16 @@
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_geometry.h"
+
+namespace {
+// The mode last set; -1 is OpenGL's start-up state (blending on, factors one
+// and zero). The batched path skips a call that changes nothing, as every
+// pooled object selects its mode before it draws.
+int currentBlend = -1;
+// The frame buffer keeps alpha: additive blending of a black texel then
+// still writes alpha, so additive cells keep every texel that has alpha.
+bool framebufferAlpha = true;
+}  // namespace
 
 namespace tarn_sdl {
 
@@ -49,7 +60,8 @@ Texture::Texture(const std::string& name, int px, int py) : fileName(name), mask
 
 Texture::~Texture() {
     if (id != 0) glDeleteTextures(1, &id);
-    if (surface != nullptr) SDL_FreeSurface(surface);
+    // The id may come back with another picture.
+    cells::forget();
 }
 
 const std::string& Texture::getFileName() const {
@@ -67,33 +79,72 @@ SDL_Surface* Texture::loadBmp(const std::string& name) {
                         (why.empty() ? "" : ": " + why));
 #ifdef __EMSCRIPTEN__
     // The browser build reads BMPs straight into 32-bit RGBA surfaces
-    // (platform/web/web_bmp.cpp); the browser's SDL cannot convert them.
-    SDL_Surface* converted = loaded;
-#else
-    // Red, green, blue, alpha in memory: what glTexImage wants as GL_RGBA.
-    SDL_PixelFormat format{};
-    format.BitsPerPixel = 32;
-    format.BytesPerPixel = 4;
-    format.Rmask = 0x000000FF;
-    format.Gmask = 0x0000FF00;
-    format.Bmask = 0x00FF0000;
-    format.Amask = 0xFF000000;
-    format.Rshift = 0;
-    format.Gshift = 8;
-    format.Bshift = 16;
-    format.Ashift = 24;
-    format.alpha = 255;
-    SDL_Surface* converted = SDL_ConvertSurface(loaded, &format, SDL_SWSURFACE);
-    SDL_FreeSurface(loaded);
-    if (converted == nullptr) throw TarnError("Tarn_Texture::loadBmp : not found file: " + name);
-#endif
-    // A BMP has no alpha: every pixel is opaque until a colour key clears it.
-    for (int y = 0; y < converted->h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(converted->pixels) +
-                                                    y * converted->pitch);
-        for (int x = 0; x < converted->w; ++x) row[x] |= 0xFF000000u;
+    // (platform/web/web_bmp.cpp); the browser's SDL cannot convert them. A
+    // BMP has no alpha: every pixel is opaque until a colour key clears it.
+    for (int y = 0; y < loaded->h; ++y) {
+        uint32_t* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(loaded->pixels) + y * loaded->pitch);
+        for (int x = 0; x < loaded->w; ++x) row[x] |= 0xFF000000u;
     }
+    return loaded;
+#else
+    // Red, green, blue, alpha in memory: what glTexImage wants as GL_RGBA. A
+    // BMP has no alpha: every pixel is opaque until a colour key clears it.
+    SDL_PixelFormat rgba{};
+    rgba.BitsPerPixel = 32;
+    rgba.BytesPerPixel = 4;
+    rgba.Rmask = 0x000000FF;
+    rgba.Gmask = 0x0000FF00;
+    rgba.Bmask = 0x00FF0000;
+    rgba.Amask = 0xFF000000;
+    rgba.Rshift = 0;
+    rgba.Gshift = 8;
+    rgba.Bshift = 16;
+    rgba.Ashift = 24;
+    rgba.alpha = 255;
+    SDL_Surface* converted = SDL_CreateRGBSurface(SDL_SWSURFACE, loaded->w, loaded->h, 32,
+                                                  rgba.Rmask, rgba.Gmask, rgba.Bmask, rgba.Amask);
+    if (converted == nullptr) {
+        SDL_FreeSurface(loaded);
+        throw TarnError("Tarn_Texture::loadBmp : not found file: " + name);
+    }
+    const SDL_PixelFormat* f = loaded->format;
+    const bool plain = f->BytesPerPixel >= 3 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+    if (plain) {
+        // The usual 24- or 32-bit file: a plain loop, the same bytes as
+        // SDL_ConvertSurface gives for eight bits a channel, in a fraction
+        // of its time.
+        const int step = f->BytesPerPixel;
+        for (int y = 0; y < loaded->h; ++y) {
+            const uint8_t* in = static_cast<const uint8_t*>(loaded->pixels) + y * loaded->pitch;
+            uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(converted->pixels) +
+                                                        y * converted->pitch);
+            for (int x = 0; x < loaded->w; ++x, in += step) {
+                const uint32_t p =
+                    step == 4
+                        ? static_cast<uint32_t>(in[0] | in[1] << 8 | in[2] << 16 | in[3] << 24)
+                        : static_cast<uint32_t>(in[0] | in[1] << 8 | in[2] << 16);
+                out[x] = ((p & f->Rmask) >> f->Rshift) | ((p & f->Gmask) >> f->Gshift) << 8 |
+                         ((p & f->Bmask) >> f->Bshift) << 16 | 0xFF000000u;
+            }
+        }
+    } else {
+        // Palettes and packed formats: SDL's own conversion.
+        SDL_FreeSurface(converted);
+        converted = SDL_ConvertSurface(loaded, &rgba, SDL_SWSURFACE);
+        if (converted == nullptr) {
+            SDL_FreeSurface(loaded);
+            throw TarnError("Tarn_Texture::loadBmp : not found file: " + name);
+        }
+        for (int y = 0; y < converted->h; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(converted->pixels) +
+                                                        y * converted->pitch);
+            for (int x = 0; x < converted->w; ++x) row[x] |= 0xFF000000u;
+        }
+    }
+    SDL_FreeSurface(loaded);
     return converted;
+#endif
 }
 
 void Texture::setColorKey(SDL_Surface* image, uint32_t colour) {
@@ -106,10 +157,16 @@ void Texture::setColorKey(SDL_Surface* image, uint32_t colour) {
     }
 }
 
+namespace {
+bool powerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+}  // namespace
+
 void Texture::makeTexture(SDL_Surface* image) {
-    surface = image;
     width = image->w;
     height = image->h;
+    coverage.build(static_cast<const uint32_t*>(image->pixels), width, height, image->pitch);
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     // The row length must match the surface pitch; a 32-bit surface has no
@@ -124,14 +181,35 @@ void Texture::makeTexture(SDL_Surface* image) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-#else
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, image->pitch / 4);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, image->w, image->h, GL_RGBA, GL_UNSIGNED_BYTE,
-                      image->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+#else
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, image->pitch / 4);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (powerOfTwo(width) && powerOfTwo(height) && width <= largest && height <= largest) {
+        // Only level 0 is ever sampled (both filters are nearest), so only
+        // level 0 is built: the same texels the mipmap builder put there,
+        // as it uploads a power-of-two image unscaled. With the filters and
+        // the top level set first the driver allocates the one level and
+        // copies the pixels straight into it.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image->pixels);
+    } else {
+        // Any other size is rescaled to a power of two by the builder; keep
+        // its pixels exactly.
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                          image->pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+#endif
+    // OpenGL holds its own copy; nothing reads the pixels again.
+    SDL_FreeSurface(image);
 }
 
 void Texture::bind() {
@@ -144,6 +222,72 @@ namespace {
 void colour(int r, int g, int b, int a) {
     glColor4ub(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b),
                static_cast<GLubyte>(a));
+}
+
+// Whether every pixel centre the rectangles can cover samples the texel a
+// draw of the whole quad samples there. The two draws interpolate the
+// texture coordinates from different vertices, so their roundings differ
+// in the last bits: they agree wherever a pixel centre is clearly inside a
+// texel, and may not where it sits on a texel edge (a half-pixel position
+// at scale 1, say). Only unrotated, unmirrored quads are cut, and only
+// when no pixel column or row of the cut part meets a texel edge closer
+// than a few thousandths of a texel; anything else is drawn whole. The
+// same margin keeps the rectangles' own edges off pixel centres, so the
+// pixels they cover are decided alike on both sides of each edge.
+bool cutSafely(const Xform& m, const tarn::TextureQuad& q, const cells::Mesh& mesh, int viewW,
+               int viewH) {
+    if (q.rotated || !(q.w > 0) || !(q.h > 0) || mesh.count == 0) return mesh.count == 0;
+    int tx0 = 65535, tx1 = 0, ty0 = 65535, ty1 = 0;
+    for (int i = 0; i < mesh.count; ++i) {
+        tx0 = std::min<int>(tx0, mesh.rects[i].x0);
+        tx1 = std::max<int>(tx1, mesh.rects[i].x1);
+        ty0 = std::min<int>(ty0, mesh.rects[i].y0);
+        ty1 = std::max<int>(ty1, mesh.rects[i].y1);
+    }
+    // Window coordinates of the quad's corners.
+    float cx0, cy0, cx1, cy1;
+    m.apply(0, 0, cx0, cy0);
+    m.apply(q.w, q.h, cx1, cy1);
+    const double wx0 = (cx0 + 1.0) * 0.5 * viewW, wx1 = (cx1 + 1.0) * 0.5 * viewW;
+    const double wy0 = (cy0 + 1.0) * 0.5 * viewH, wy1 = (cy1 + 1.0) * 0.5 * viewH;
+    // One axis: texel t of the image sits at window position from + (t - src) * per.
+    auto safeAxis = [](double from, double to, int src, int size, int t0, int t1, int limit) {
+        const double per = (to - from) / size;  // window units per texel, either sign
+        double a = from + (t0 - src) * per, b = from + (t1 - src) * per;
+        if (a > b) std::swap(a, b);
+        const int first = std::max(0, static_cast<int>(std::floor(a - 0.5)));
+        const int last = std::min(limit - 1, static_cast<int>(std::ceil(b - 0.5)));
+        for (int p = first; p <= last; ++p) {
+            const double t = src + (p + 0.5 - from) / per;
+            const double f = t - std::floor(t);
+            if (f < 0.004 || f > 0.996) return false;
+        }
+        return true;
+    };
+    return safeAxis(wx0, wx1, q.srcX, q.srcW, tx0, tx1, viewW) &&
+           safeAxis(wy0, wy1, q.srcY, q.srcH, ty0, ty1, viewH);
+}
+
+// The cell's rectangles, each a part of the quad with the texture
+// coordinates of its texel edges, under the quad's own matrix.
+void drawRects(const Texture& t, const Xform& m, const tarn::TextureQuad& q,
+               const cells::Mesh& mesh, const BatchColour& c) {
+    const float iw = static_cast<float>(t.width);
+    const float ih = static_cast<float>(t.height);
+    const float sw = static_cast<float>(q.srcW);
+    const float sh = static_cast<float>(q.srcH);
+    for (int i = 0; i < mesh.count; ++i) {
+        const cells::Rect& r = mesh.rects[i];
+        const float x0 = q.w * (static_cast<float>(r.x0 - q.srcX) / sw);
+        const float x1 = q.w * (static_cast<float>(r.x1 - q.srcX) / sw);
+        const float y0 = q.h * (static_cast<float>(r.y0 - q.srcY) / sh);
+        const float y1 = q.h * (static_cast<float>(r.y1 - q.srcY) / sh);
+        const float u0 = static_cast<float>(r.x0) / iw, u1 = static_cast<float>(r.x1) / iw;
+        const float v0 = static_cast<float>(r.y0) / ih, v1 = static_cast<float>(r.y1) / ih;
+        const float xy[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+        const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+        batch::polygon(t.id, m, 4, xy, uv, c);
+    }
 }
 
 void drawQuad(const std::string& key, float x, float y, int srcX, int srcY, int srcW, int srcH,
@@ -161,9 +305,25 @@ void drawQuad(const std::string& key, float x, float y, int srcX, int srcY, int 
             m.rotate(angle);
             m.translate(-q.w / 2, -q.h / 2);
         }
+        const BatchColour c = batch::colour(r, g, b, a);
+        // Blended the two usual ways, only the texels that can change a
+        // pixel are drawn (sdl_cells.h).
+        cells::Mesh mesh;
+        if (currentBlend == BLEND_ALPHA || currentBlend == BLEND_ADD)
+            mesh = cells::cell(t->id, t->coverage, q.srcX, q.srcY, q.srcW, q.srcH,
+                               currentBlend == BLEND_ALPHA || framebufferAlpha
+                                   ? cells::Kind::Alpha
+                                   : cells::Kind::Additive);
+        if (!mesh.whole && cutSafely(m, q, mesh, batch::viewWidth(), batch::viewHeight())) {
+            drawRects(*t, m, q, mesh, c);
+            return;
+        }
+        const bool opaque =
+            currentBlend == BLEND_NONE ||
+            (currentBlend == BLEND_ALPHA && mesh.opaque && static_cast<GLubyte>(a) == 255);
         const float xy[8] = {0, 0, q.w, 0, q.w, q.h, 0, q.h};
         const float uv[8] = {q.u0, q.v0, q.u1, q.v0, q.u1, q.v1, q.u0, q.v1};
-        batch::polygon(t->id, m, 4, xy, uv, batch::colour(r, g, b, a));
+        batch::polygon(t->id, m, 4, xy, uv, c, opaque);
         return;
     }
     t->bind();
@@ -362,13 +522,6 @@ void Tarn_drawCircle(float x, float y, float radius, int lineWidth, int r, int g
     glPopMatrix();
 }
 
-namespace {
-// The mode last set; -1 is OpenGL's start-up state (blending on, factors one
-// and zero). The batched path skips a call that changes nothing, as every
-// pooled object selects its mode before it draws.
-int currentBlend = -1;
-}  // namespace
-
 void Tarn_setBlend(int mode) {
     if (mode < BLEND_NONE || mode > BLEND_EXCLUSION) return;  // unknown modes change nothing
     if (!tarn_sdl::batch::immediate()) {
@@ -376,6 +529,7 @@ void Tarn_setBlend(int mode) {
         tarn_sdl::batch::flush();
     }
     currentBlend = mode;
+    tarn_sdl::batch::discardClearFragments(mode == BLEND_ALPHA || mode == BLEND_ADD);
     switch (mode) {
         case BLEND_NONE:
             glDisable(GL_BLEND);
@@ -412,6 +566,9 @@ void Tarn_setBlend(int mode) {
 namespace tarn_sdl {
 void resetBlendState() {
     currentBlend = -1;
+    GLint bits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &bits);
+    framebufferAlpha = bits > 0;
 }
 }  // namespace tarn_sdl
 

@@ -29,16 +29,19 @@ struct Options {
     int stage = -1;  // all
     bool verbose = false;
     std::string levels;  // empty: the source tree's resource/level
+    runner::PilotProfile profile = runner::PilotProfile::Expert;
 };
 
 void usage() {
     std::printf(
         "usage: runelle2-balance [--runs N] [--seed S] [--jobs J] [--stage "
-        "easy|normal|hard|hell] [--levels DIR] [--verbose]\n"
+        "easy|normal|hard|hell] [--levels DIR] [--profile expert|new] [--verbose]\n"
         "  Plays each stage N times (default 50) with the seeds S, S+1, ... (default 1)\n"
         "  in J worker processes (default 1) and prints a table per difficulty.\n"
         "  The stages are read from DIR/<easy|normal|hard|hell>/ (run.lua and *.fmf.txt),\n"
         "  by default from the source tree's resource/level.\n"
+        "  --profile picks the autopilot: expert (default; reacts on the frame) or new\n"
+        "  (a new player: 150-250 ms reactions, aim error, no last-moment warps).\n"
         "  --verbose prints every run, with each boss and how long it lived.\n");
 }
 
@@ -70,6 +73,17 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value();
             if (v == nullptr) return false;
             o.levels = v;
+        } else if (a == "--profile") {
+            const char* v = value();
+            if (v == nullptr) return false;
+            const std::string s = v;
+            if (s == "expert") {
+                o.profile = runner::PilotProfile::Expert;
+            } else if (s == "new") {
+                o.profile = runner::PilotProfile::NewPlayer;
+            } else {
+                return false;
+            }
         } else if (a == "--verbose") {
             o.verbose = true;
         } else {
@@ -135,7 +149,8 @@ void printRun(const runner::StageRun& r) {
 }
 
 void printTable(const std::vector<runner::StageRun>& runs, const Options& o) {
-    std::printf("\nAutopilot balance, %d runs per difficulty, seeds %llu..%llu\n", o.runs,
+    std::printf("\nAutopilot balance (%s), %d runs per difficulty, seeds %llu..%llu\n",
+                o.profile == runner::PilotProfile::Expert ? "expert" : "new player", o.runs,
                 static_cast<unsigned long long>(o.seed),
                 static_cast<unsigned long long>(o.seed + static_cast<uint64_t>(o.runs) - 1));
     std::printf("%-7s %6s %6s %5s %6s %6s %6s %7s %6s %5s %5s %6s %6s %6s %6s\n", "stage", "clear",
@@ -239,7 +254,8 @@ int main(int argc, char** argv) {
             for (int j = w; j < jobCount; j += o.jobs) {
                 runner::StageRun r;
                 try {
-                    r = runner::playShippedStage(jobs[j].difficulty, jobs[j].seed, o.levels);
+                    r = runner::playShippedStage(jobs[j].difficulty, jobs[j].seed, o.levels,
+                                                 400 * 60, o.profile);
                 } catch (const std::exception& e) {
                     r.difficulty = jobs[j].difficulty;
                     r.seed = jobs[j].seed;

@@ -48,11 +48,15 @@ public:
         fs::current_path(dir);
         writeNoise("noise.bmp", 256, 256, false);
         writeNoise("holes.bmp", 100, 60, true);
+        writeRings("rings.bmp");
+        writeDepth("palette.bmp", 8);
+        writeDepth("deep.bmp", 32);
         GH::load();
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, false);
         loadResources();
         Tarn_loadTexture("noise", "noise.bmp", TarnMask{-1, 0, 0});
         Tarn_loadTexture("holes", "holes.bmp", TarnMask{255, 0, 255});
+        Tarn_loadTexture("rings", "rings.bmp", TarnMask{255, 0, 255});
     }
     void TearDown() override {
         Tarn_quit();
@@ -85,6 +89,67 @@ private:
         SDL_FreeSurface(s);
     }
 
+    // Two 64 x 64 cells of shapes the cut cells are made for: a ringed disc
+    // on a keyed (magenta) ground, and a noisy ring on black; a third cell
+    // holds one lone texel.
+    static void writeRings(const char* name) {
+        SDL_Surface* s =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 64, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
+        uint32_t state = 777u;
+        for (int y = 0; y < 64; ++y) {
+            uint8_t* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < 256; ++x) {
+                state = state * 1664525u + 1013904223u;
+                const int cx = x % 64 - 31, cy = y - 30;
+                const int d2 = cx * cx + cy * cy;
+                uint8_t* p = row + 3 * x;
+                p[0] = static_cast<uint8_t>(state >> 24);
+                p[1] = static_cast<uint8_t>(state >> 16);
+                p[2] = static_cast<uint8_t>(state >> 8);
+                const bool shape = x < 64    ? d2 < 26 * 26 && (d2 < 8 * 8 || d2 > 18 * 18)
+                                   : x < 128 ? d2 > 20 * 20 && d2 < 28 * 28
+                                   : x < 192 ? x == 150 && y == 40
+                                             : false;
+                if (shape) continue;
+                const bool keyed = x < 64 || x >= 128;
+                p[0] = keyed ? 255 : 0;
+                p[1] = 0;
+                p[2] = keyed ? 255 : 0;
+            }
+        }
+        SDL_SaveBMP(s, name);
+        SDL_FreeSurface(s);
+    }
+
+    // The noise image again at another depth (a palette of 256 colours, or
+    // 32 bits), for the loader's other conversion.
+    static void writeDepth(const char* name, int bits) {
+        SDL_Surface* noise = SDL_LoadBMP("noise.bmp");
+        SDL_Surface* s = nullptr;
+        if (bits == 8) {
+            s = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 64, 8, 0, 0, 0, 0);
+            SDL_Color colours[256];
+            for (int i = 0; i < 256; ++i)
+                colours[i] = SDL_Color{static_cast<Uint8>(i), static_cast<Uint8>(255 - i),
+                                       static_cast<Uint8>(i * 7), 0};
+            SDL_SetColors(s, colours, 0, 256);
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    static_cast<uint8_t*>(s->pixels)[y * s->pitch + x] =
+                        static_cast<uint8_t*>(noise->pixels)[y * noise->pitch + 3 * x];
+        } else {
+            s = SDL_ConvertSurface(noise, noise->format, SDL_SWSURFACE);
+            SDL_PixelFormat f = *noise->format;
+            f.BitsPerPixel = 32;
+            f.BytesPerPixel = 4;
+            SDL_FreeSurface(s);
+            s = SDL_ConvertSurface(noise, &f, SDL_SWSURFACE);
+        }
+        SDL_SaveBMP(s, name);
+        SDL_FreeSurface(s);
+        SDL_FreeSurface(noise);
+    }
+
     fs::path dir;
 };
 
@@ -93,18 +158,28 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new RenderEn
 struct Frame {
     std::vector<unsigned char> pixels;
     long drawCalls = 0;
+    double filled = 0;  // pixels' worth of batched polygons
 };
+
+void noiseBackdrop();
 
 Frame render(bool immediate, const std::function<void()>& scene) {
     tarn_sdl::setImmediateDrawing(immediate);
+    tarn_sdl::flushDrawing();  // the last frame shown
+    // Whatever the last frame left: a clear left out shows.
+    Tarn_setScreenOffset(3, 2);
+    noiseBackdrop();
+    tarn_sdl::flushDrawing();
     Tarn_setScreenOffset(0, 0);
     Tarn_seedRandom(99);
     Tarn_clearScreen();
     const long before = tarn_sdl::drawCallCount();
+    const double filledBefore = tarn_sdl::filledPixelCount();
     scene();
     tarn_sdl::flushDrawing();
     Frame f;
     f.drawCalls = tarn_sdl::drawCallCount() - before;
+    f.filled = tarn_sdl::filledPixelCount() - filledBefore;
     const int w = Tarn_getScreenWidth(), h = Tarn_getScreenHeight();
     f.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -114,10 +189,13 @@ Frame render(bool immediate, const std::function<void()>& scene) {
     return f;
 }
 
-// Draws the scene both ways; returns the batched frame's draw calls.
-long expectSamePixels(const std::function<void()>& scene, const char* what) {
+// Draws the scene both ways; returns the batched frame's draw calls (and
+// its filled pixels through filled).
+long expectSamePixels(const std::function<void()>& scene, const char* what,
+                      double* filled = nullptr) {
     const Frame reference = render(true, scene);
     const Frame batched = render(false, scene);
+    if (filled != nullptr) *filled = batched.filled;
     const int w = Tarn_getScreenWidth();
     long differing = 0;
     std::string first;
@@ -221,6 +299,105 @@ TEST(BatchPixels, RotationsSourceRectanglesScalesAndOffsets) {
     // Two textures interleaved, a blend and the offsets: still far fewer
     // draws than quads.
     EXPECT_LT(calls, 400);
+}
+
+// Cells cut to their visible texels: alpha-blended on a keyed ground and
+// additive on black, at whole, half and any positions, every kind of
+// scale, mirrored, rotated, partly and wholly off the screen.
+TEST(BatchPixels, CellsCutToTheirVisibleTexels) {
+    double filled = 0;
+    double whole = 0;
+    expectSamePixels(
+        [&whole] {
+            noiseBackdrop();
+            Dice d{5};
+            whole = 0;
+            for (int i = 0; i < 600; ++i) {
+                Tarn_setBlend(i % 2 ? BLEND_ADD : BLEND_ALPHA);
+                float x = static_cast<float>(d.next(-80, 720));
+                float y = static_cast<float>(d.next(-80, 560));
+                if (i % 4 == 1) x += 0.5f, y += 0.5f;
+                if (i % 4 == 2) x += d.real(0, 1), y += d.real(0, 1);
+                const float scales[] = {1, 2, 3, 0.5f, 0.25f};
+                float sx = i % 3 ? scales[i % 5] : d.real(0.2f, 4);
+                float sy = i % 7 ? sx : d.real(0.2f, 4);
+                if (i % 23 == 0) sx = -sx;  // mirrored
+                const float angle = i % 11 == 0 ? d.real(-360, 360) : 0;
+                const int cell = i % 3;
+                whole += std::fabs(64 * sx * 64 * sy);
+                Tarn_drawTextureCenter("rings", x, y, 64 * cell, 0, 64, 64, sx, sy, angle,
+                                       d.next(0, 256), 255, d.next(0, 256), d.next(1, 256));
+            }
+        },
+        "cut cells", &filled);
+    // The cut is real: well under the quads' own area is filled.
+    EXPECT_LT(filled, 0.8 * whole);
+}
+
+// The frame's first draw covers the window with opaque texels: the clear
+// is left out and the picture drawn unblended; anything less clears.
+TEST(BatchPixels, TheClearLeftOutOnlyUnderAnOpaqueWindowCover) {
+    struct Case {
+        int blend, alpha, offsetX;
+        float scale;
+        const char* what;
+    };
+    const Case cases[] = {
+        {BLEND_ALPHA, 255, 0, 1, "opaque cover"}, {BLEND_NONE, 128, 0, 1, "unblended cover"},
+        {BLEND_ALPHA, 254, 0, 1, "translucent"},  {BLEND_ALPHA, 255, 2, 1, "shifted"},
+        {BLEND_ALPHA, 255, 0, 0.99f, "smaller"},  {BLEND_ADD, 255, 0, 1, "additive"}};
+    for (const Case& c : cases) {
+        expectSamePixels(
+            [&c] {
+                Tarn_setBlend(c.blend);
+                Tarn_setScreenOffset(c.offsetX, 0);
+                Tarn_drawTextureCenter("noise", 320, 240, 0, 0, 256, 256, 2.5f * c.scale,
+                                       1.875f * c.scale, 0, 255, 255, 255, c.alpha);
+                Tarn_setBlend(BLEND_ALPHA);
+                Tarn_drawTexture("holes", 10, 10, 0, 0, 0, 0, 1, 1, 0, 255, 255, 255, 200);
+            },
+            c.what);
+    }
+}
+
+// A texture holds the file's pixels exactly, whatever the file's depth:
+// drawn unblended at 1:1 it puts them on the screen as they are (keyed
+// texels black). Power-of-two sizes, as every sheet of the game has (other
+// sizes are rescaled to one, as they always were).
+TEST(BatchPixels, TexturesHoldTheFilesPixels) {
+    for (const char* file : {"noise.bmp", "palette.bmp", "deep.bmp", "rings.bmp"}) {
+        const bool keyed = std::string(file) == "rings.bmp";
+        Tarn_loadTexture("probe", file, keyed ? TarnMask{255, 0, 255} : TarnMask{-1, 0, 0});
+        SDL_Surface* image = SDL_LoadBMP(file);
+        ASSERT_NE(image, nullptr);
+        const int w = image->w, h = image->h;
+        tarn_sdl::setImmediateDrawing(false);
+        Tarn_clearScreen();
+        Tarn_setBlend(BLEND_NONE);
+        Tarn_drawTexture("probe", 0, 0, 0, 0, 0, 0, 1, 1, 0, 255, 255, 255, 255);
+        tarn_sdl::flushDrawing();
+        std::vector<unsigned char> shown(static_cast<std::size_t>(w) * h * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, Tarn_getScreenHeight() - h, w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
+        Tarn_swapBuffers();
+        long differing = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                Uint8 r, g, b;
+                const uint8_t* p = static_cast<uint8_t*>(image->pixels) + y * image->pitch +
+                                   x * image->format->BytesPerPixel;
+                Uint32 v = 0;
+                for (int i = 0; i < image->format->BytesPerPixel; ++i) v |= Uint32{p[i]} << 8 * i;
+                SDL_GetRGB(v, image->format, &r, &g, &b);
+                if (keyed && r == 255 && g == 0 && b == 255) r = b = 0;
+                const unsigned char* s = &shown[3 * (static_cast<std::size_t>(h - 1 - y) * w + x)];
+                differing += s[0] != r || s[1] != g || s[2] != b;
+            }
+        }
+        SDL_FreeSurface(image);
+        Tarn_disposeTexture("probe");
+        EXPECT_EQ(differing, 0) << file;
+    }
 }
 
 TEST(BatchPixels, TextInBothFonts) {

@@ -161,9 +161,11 @@ RecordedRun recordShippedStage(int difficultyToPlay, uint64_t seed, int maxFrame
         // off until it listens, and the click that returns to the title as
         // the last sample (the game reads it in the frame after the run).
         run.setMouse(320, 240);
+        // A time over is waited out hands off: its first push after the ship
+        // explodes returns to the title, and that push must be the last sample.
         while (m.state == SceneMain::ClearSlow || m.state == SceneMain::ClearShown ||
                m.state == SceneMain::TimeOver) {
-            run.setButtons(frame % 2 == 0 ? TARN_MOUSE_LEFT : 0);
+            run.setButtons(frame % 2 == 0 && m.state != SceneMain::TimeOver ? TARN_MOUSE_LEFT : 0);
             step();
         }
         run.setButtons(0);

@@ -63,11 +63,11 @@ void installShippedStages(GameFolder& folder, const std::string& levels) {
 }
 
 StageRun playShippedStage(int difficultyToPlay, uint64_t seed, const std::string& levels,
-                          int maxFrames) {
+                          int maxFrames, PilotProfile profile) {
     GameFolder folder(std::string("stage_") + kStages[difficultyToPlay]);
     installShippedStages(folder, levels);
     HeadlessRunner run(folder, seed);
-    return playStage(run, difficultyToPlay, seed, maxFrames);
+    return playStage(run, difficultyToPlay, seed, maxFrames, profile);
 }
 
 }  // namespace runner

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/stagecheck/autopilot.h"
 #include "tools/stagecheck/stage_run.h"
 
 namespace runner {
@@ -21,9 +22,10 @@ class GameFolder;
 // source tree's resource/level).
 void installShippedStages(GameFolder& folder, const std::string& levels = "");
 
-// Plays the difficulty's shipped stage with the autopilot on a fresh game
-// folder and random seed; gives up after maxFrames frames of the stage.
+// Plays the difficulty's shipped stage with the autopilot of the profile on a
+// fresh game folder and random seed; gives up after maxFrames frames of the
+// stage.
 StageRun playShippedStage(int difficulty, uint64_t seed, const std::string& levels = "",
-                          int maxFrames = 400 * 60);
+                          int maxFrames = 400 * 60, PilotProfile profile = PilotProfile::Expert);
 
 }  // namespace runner

@@ -3,7 +3,9 @@
 //
 // Both are drawn additively and tinted by the game (the blast white with a
 // green flash, bursts and rings in the colour of what exploded), so they are
-// grey-scale light on black with no key: black adds nothing. Every cell fades
+// light on black with no key: black adds nothing. The effects are grey-scale;
+// the blast is green of its own, the colour of everything that is the
+// player's weapon. Every cell fades
 // to pure black well before its border, or the quad's square edge would show.
 //
 // shot.bmp (256 x 256, drawn whole): the player's blast, also the clear
@@ -34,13 +36,16 @@ double gauss(double x, double width) {
     return std::exp(-(x * x) / (width * width));
 }
 
+// The light of the effects: white at full strength, cool at the faint end.
+constexpr Rgb kCoolFaint{150, 170, 205};
+
 // Fills the rectangle of image with light: intensity(u, v) for u, v relative
 // to the rectangle's top-left corner, sampled 2 x 2 per pixel, tinted from
-// white at full strength to cool at the faint end, and forced to fall to
+// full at full strength to faint at the faint end, and forced to fall to
 // black within three pixels of the rectangle's edges.
 void paintLight(Image& image, int x0, int y0, int w, int h,
-                const std::function<double(double, double)>& intensity) {
-    const Rgb faint{150, 170, 205};
+                const std::function<double(double, double)>& intensity, Rgb faint = kCoolFaint,
+                Rgb full = kWhite) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             double sum = 0;
@@ -49,27 +54,33 @@ void paintLight(Image& image, int x0, int y0, int w, int h,
             double v = std::clamp(sum / 4, 0.0, 1.0);
             double edge = std::min({x + 0.5, y + 0.5, w - x - 0.5, h - y - 0.5});
             v *= smoothstep(0, 3, edge - 1);
-            Rgb c = mix(faint, kWhite, std::sqrt(v));
+            Rgb c = mix(faint, full, std::sqrt(v));
             auto ch = [&](uint8_t cc) { return uint8_t(std::lround(cc * v)); };
             image.at(x0 + x, y0 + y) = Rgb{ch(c.r), ch(c.g), ch(c.b)};
         }
     }
 }
 
+// The blast is the player's own and green like the aim that fires it: mint at
+// the core, deep green in the halo, so it never reads as an enemy's flash.
 Image shotSheet() {
     Image image(256, 256);
-    paintLight(image, 0, 0, 256, 256, [](double u, double v) {
-        const double dx = u - 128, dy = v - 128;
-        const double r = std::hypot(dx, dy), a = std::atan2(dy, dx);
-        const double core = 1 - smoothstep(30, 50, r);
-        const double halo = 0.55 * gauss(r, 70);
-        const double rim = 0.85 * gauss(r - 52, 4.5);
-        const double petal = std::pow(0.5 + 0.5 * std::cos(8 * a), 5);
-        const double rays = 0.55 * petal * gauss(r, 95) * smoothstep(20, 50, r);
-        const double fine = 0.12 * std::pow(0.5 + 0.5 * std::cos(24 * a + 1.0), 12) * gauss(r, 110);
-        const double fade = 1 - smoothstep(104, 125, r);
-        return (core * 0.9 + halo + rim + rays + fine) * fade;
-    });
+    paintLight(
+        image, 0, 0, 256, 256,
+        [](double u, double v) {
+            const double dx = u - 128, dy = v - 128;
+            const double r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+            const double core = 1 - smoothstep(30, 50, r);
+            const double halo = 0.55 * gauss(r, 70);
+            const double rim = 0.85 * gauss(r - 52, 4.5);
+            const double petal = std::pow(0.5 + 0.5 * std::cos(8 * a), 5);
+            const double rays = 0.55 * petal * gauss(r, 95) * smoothstep(20, 50, r);
+            const double fine =
+                0.12 * std::pow(0.5 + 0.5 * std::cos(24 * a + 1.0), 12) * gauss(r, 110);
+            const double fade = 1 - smoothstep(104, 125, r);
+            return (core * 0.9 + halo + rim + rays + fine) * fade;
+        },
+        Rgb{10, 150, 40}, Rgb{65, 195, 85});
     return image;
 }
 

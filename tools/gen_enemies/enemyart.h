@@ -58,6 +58,11 @@ void drawBossKind(cairo_t* cr, const Skin& skin, int kind);
 void drawBullet(cairo_t* cr, const Skin& skin);                 // in a 64 square
 void drawBanana(cairo_t* cr, const Skin& skin);                 // in a 64 square
 void drawReflection(cairo_t* cr, const Skin& skin, int frame);  // in a 32 square
+// The fixed colours of the bullet and the reflection and their rims.
+artkit::Rgb bulletColour();
+artkit::Rgb bulletRim();
+artkit::Rgb reflectionColour();
+artkit::Rgb reflectionRim();
 // The banana's glow is a dithered halo put straight into the finished sheet
 // (it is drawn at half alpha at most, so a soft edge must come from the
 // pattern, not from alpha).

@@ -13,41 +13,41 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Bullets must stand out against the set's sky and differ from every enemy
-// body: hot pink on blue, cyan on red, coral on teal, lemon on violet,
-// magenta on the dark green boards.
-Rgb bulletColour(Motif m) {
-    switch (m) {
-        case Motif::Sleek:
-            return hex(0xff3d7f);
-        case Motif::Ember:
-            return hex(0x40e0ff);
-        case Motif::Reef:
-            return hex(0xff7048);
-        case Motif::Crystal:
-            return hex(0xf8f040);
-        case Motif::Circuit:
-            return hex(0xff40c8);
-    }
-    return hex(0xff4080);
-}
-
 }  // namespace
 
+// The enemy bullet is hot magenta in every set: no enemy body, no prop of the
+// player's and no sky comes near it, in any kind of colour vision. Its rim is
+// a dark shade of the same hue, not the set's near-black outline, so the
+// little disc reads as one bright spot.
+Rgb bulletColour() {
+    return hex(0xf048ff);
+}
+Rgb bulletRim() {
+    return hex(0x8a1890);
+}
+
+// The player's reflections are deep blue sparks in every set: a four-pointed
+// star unlike any enemy's hull, with no flame.
+Rgb reflectionColour() {
+    return hex(0x1830f0);
+}
+Rgb reflectionRim() {
+    return hex(0x0a0c60);
+}
+
 void drawBullet(cairo_t* cr, const Skin& s) {
-    const Rgb c = bulletColour(s.motif());
+    const Rgb c = bulletColour();
     cairo_save(cr);
     if (s.motif() == Motif::Circuit)
-        roundedRectPath(cr, -8, -8, 16, 16, 4);
+        roundedRectPath(cr, -9, -9, 18, 18, 4);
     else if (s.motif() == Motif::Crystal)
-        polygonPath(cr, 0, 0, 4, 11, 90);
+        polygonPath(cr, 0, 0, 4, 12.5, 90);
     else
-        circlePath(cr, 0, 0, 9);
-    setRadial(cr, -2, -2, 0, 11,
-              {{0, kWhite}, {0.4, lighten(c, 0.35)}, {0.8, c}, {1, darken(c, 0.3)}});
+        circlePath(cr, 0, 0, 10.5);
+    setRadial(cr, -2, -2, 0, 12, {{0, lighten(c, 0.7)}, {0.55, lighten(c, 0.3)}, {1, c}});
     cairo_fill_preserve(cr);
-    setColour(cr, s.edge());
-    cairo_set_line_width(cr, 2.5);
+    setColour(cr, darken(c, 0.2));
+    cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     circlePath(cr, -3, -3, 2.5);
     setColour(cr, kWhite);
@@ -57,10 +57,10 @@ void drawBullet(cairo_t* cr, const Skin& s) {
 
 void drawBanana(cairo_t* cr, const Skin& s) {
     // The same ripe yellow in every set: a banana must read as a banana.
-    const Rgb peel = hex(0xffd93a), shade = hex(0xd89a18), tip = hex(0x5a3a18);
+    const Rgb peel = hex(0xfff040), shade = hex(0xf0cc28), tip = hex(0x5a3a18);
     cairo_save(cr);
     cairo_rotate(cr, -0.35);
-    cairo_scale(cr, 0.82, 0.82);
+    cairo_scale(cr, 0.86, 0.86);
     auto crescent = [](cairo_t* k) {
         cairo_new_sub_path(k);
         cairo_arc(k, 0, -22, 34, 0.42, kPi - 0.42);
@@ -70,8 +70,9 @@ void drawBanana(cairo_t* cr, const Skin& s) {
     crescent(cr);
     setLinear(cr, 0, 0, 0, 12, {{0, lighten(peel, 0.3)}, {0.6, peel}, {1, shade}});
     cairo_fill_preserve(cr);
-    setColour(cr, hex(0x3a2208));
-    cairo_set_line_width(cr, 2.5);
+    // A golden-brown rim, not a dark one: the thin crescent is mostly edge.
+    setColour(cr, hex(0xa06a10));
+    cairo_set_line_width(cr, 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     // A pale ridge along the peel.
@@ -91,28 +92,29 @@ void drawBanana(cairo_t* cr, const Skin& s) {
 }
 
 void drawReflection(cairo_t* cr, const Skin& s, int frame) {
-    const Theme& t = s.theme();
-    // The tail flickers long, longer, longest, longer over the four frames.
-    static constexpr double kTail[4] = {3, 5, 7, 5};
+    // The star's points breathe short, long, short, long and it turns a
+    // little every frame, so a swarm of them twinkles.
+    const double outer = 10.5 + (frame & 1), inner = 3.5;
+    const Rgb c = reflectionColour();
     cairo_save(cr);
-    const double len = kTail[frame & 3];
-    cairo_move_to(cr, -4, -4);
-    cairo_line_to(cr, -4 - len, 0);
-    cairo_line_to(cr, -4, 4);
+    cairo_rotate(cr, frame * kPi / 16);
+    cairo_new_path(cr);
+    for (int i = 0; i < 8; ++i) {
+        const double r = i % 2 ? inner : outer, a = i * kPi / 4;
+        cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
+    }
     cairo_close_path(cr);
-    setColour(cr, t.engine);
-    cairo_fill(cr);
-    Skin::straightPath(cr, {{12, 0}, {-6, -9}, {-2, 0}, {-6, 9}});
-    setLinear(cr, -6, 0, 12, 0, {{0, t.canopy}, {1, lighten(t.canopy, 0.7)}});
+    setRadial(cr, 0, 0, 0, outer, {{0, lighten(c, 0.55)}, {0.45, c}, {1, darken(c, 0.2)}});
     cairo_fill_preserve(cr);
-    setColour(cr, s.edge());
-    cairo_set_line_width(cr, 1.5);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColour(cr, darken(c, 0.45));
+    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_stroke(cr);
-    circlePath(cr, 3, 0, 1.5 + 0.5 * (frame & 1));
-    setColour(cr, kWhite);
+    circlePath(cr, 0, 0, 1.5 + 0.5 * (frame & 1));
+    setColour(cr, lighten(c, 0.8));
     cairo_fill(cr);
     cairo_restore(cr);
+    (void)s;
 }
 
 void putGlow(Image& sheet, const Cell& cell) {
@@ -124,7 +126,7 @@ void putGlow(Image& sheet, const Cell& cell) {
         {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
     const double cx = cell.x + cell.w / 2.0 - 0.5, cy = cell.y + cell.h / 2.0 - 0.5;
     const double radius = cell.w / 2.0 - 4;
-    const Rgb inner = hex(0xfffbe0), outer = hex(0xffd030);
+    const Rgb inner = hex(0xfff890), outer = hex(0xffd828);
     for (int y = cell.y; y < cell.y + cell.h; ++y) {
         for (int x = cell.x; x < cell.x + cell.w; ++x) {
             double d = std::hypot(x - cx, y - cy) / radius;

@@ -23,6 +23,7 @@ void inCell(cairo_t* cr, const Cell& c, Draw&& draw) {
 struct Placed {
     Cell cell;
     double outline;
+    Rgb colour;
 };
 
 }  // namespace
@@ -36,21 +37,21 @@ Image enemySheet(const Theme& theme, unsigned seed) {
     skin.setEdgeWidth(3.5);
     for (int k = 0; k < 6; ++k) {
         inCell(cr, kinds[k], [&] { drawKind(cr, skin, k + 1); });
-        placed.push_back({kinds[k], 3});
+        placed.push_back({kinds[k], 3, theme.outline});
     }
     skin.setEdgeWidth(2.5);
     inCell(cr, kBullet, [&] { drawBullet(cr, skin); });
     inCell(cr, kBanana, [&] { drawBanana(cr, skin); });
-    placed.push_back({kBullet, 2});
-    placed.push_back({kBanana, 2});
+    placed.push_back({kBullet, 1.5, bulletRim()});
+    placed.push_back({kBanana, 1.5, hex(0x6a4408)});
     skin.setEdgeWidth(1.5);
     for (int f = 0; f < 4; ++f) {
         inCell(cr, kReflection[f], [&] { drawReflection(cr, skin, f); });
-        placed.push_back({kReflection[f], 1});
+        placed.push_back({kReflection[f], 1, reflectionRim()});
     }
     canvas.threshold();
     for (const Placed& p : placed)
-        canvas.outline(theme.outline, p.outline, p.cell.x, p.cell.y, p.cell.w, p.cell.h);
+        canvas.outline(p.colour, p.outline, p.cell.x, p.cell.y, p.cell.w, p.cell.h);
     Image sheet = canvas.toKeyed(kSheetKey);
     putGlow(sheet, kGlow);
     forceKeyPixel(sheet, kSheetKey);

@@ -41,18 +41,20 @@ Rgb Skin::edge() const {
     return theme_.outline;
 }
 
+// Enemy metal is warm in every set, so armour and barrels stay in the
+// enemies' red family instead of greying them towards the player's colours.
 Rgb Skin::metal() const {
     switch (theme_.motif) {
         case Motif::Sleek:
-            return hex(0xb4bfd2);
+            return hex(0x9a7a80);
         case Motif::Ember:
-            return hex(0x8a7a70);
+            return hex(0x7a5048);
         case Motif::Reef:
-            return hex(0xe8d8c0);
+            return hex(0xc89088);
         case Motif::Crystal:
-            return hex(0xd8e8ff);
+            return hex(0xb888a0);
         case Motif::Circuit:
-            return hex(0x505860);
+            return hex(0x583838);
     }
     return hex(0xa0a0a0);
 }

@@ -16,9 +16,9 @@
 
 namespace {
 
-// All music sits at one programme loudness, a little under the effects so
-// that shots and explosions read over it.
-constexpr double kMusicLufs = -16.0;
+// All music sits at one programme loudness, under the effects so that every
+// effect, the small pickups and hits included, reads over its loudest bars.
+constexpr double kMusicLufs = -18.5;
 // Peaks above the knee are rounded off rather than clipped; the ceiling
 // leaves room for the Vorbis coder's overshoot.
 constexpr float kKnee = 0.6f;

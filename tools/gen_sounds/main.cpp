@@ -15,29 +15,31 @@ namespace {
 struct Effect {
     const char* file;
     audiokit::Sound (*make)();
-    // Loudest 400 ms, in LUFS. The music runs at -16 LUFS; the effects of
-    // play sit around it, the frequent small ones (reflection hits, clicks,
-    // ticks) lower so they do not tire, the big moments higher.
+    // Loudest 400 ms, in LUFS. The music runs at -18.5 LUFS, its loudest
+    // moments near -16; every effect stands at least 2 LU above that moment
+    // of the music it plays over, or it is lost under the band. The clock
+    // ticks only in the last ten seconds, with the music turned down to a
+    // quarter, and stays quieter.
     double loudness;
     double fadeSeconds;
 };
 
 const Effect kEffects[] = {
-    {"shot.wav", sfx::shot, -14.0, 0.03},
-    {"destroy1.wav", sfx::destroy1, -13.0, 0.05},
-    {"destroy2.wav", sfx::destroy2, -14.0, 0.05},
+    {"shot.wav", sfx::shot, -12.5, 0.03},
+    {"destroy1.wav", sfx::destroy1, -12.0, 0.05},
+    {"destroy2.wav", sfx::destroy2, -12.5, 0.05},
     {"destroy3.ogg", sfx::destroy3, -11.0, 0.3},
-    {"move.wav", sfx::move, -16.0, 0.03},
-    {"item.wav", sfx::item, -15.0, 0.05},
-    {"click.wav", sfx::click, -22.0, 0.01},
-    {"crash.wav", sfx::crash, -13.0, 0.05},
-    {"damage.wav", sfx::damage, -14.0, 0.03},
+    {"move.wav", sfx::move, -13.0, 0.03},
+    {"item.wav", sfx::item, -12.5, 0.05},
+    {"click.wav", sfx::click, -13.0, 0.01},
+    {"crash.wav", sfx::crash, -12.0, 0.05},
+    {"damage.wav", sfx::damage, -12.5, 0.03},
     {"clock.wav", sfx::clock, -18.0, 0.02},
-    {"reflect_hit.wav", sfx::reflectHit, -20.0, 0.02},
-    {"pi.wav", sfx::pi, -15.0, 0.02},
-    {"title.wav", sfx::title, -20.0, 0.02},
-    {"clear.wav", sfx::clear, -14.0, 0.3},
-    {"kin.wav", sfx::kin, -16.0, 0.1},
+    {"reflect_hit.wav", sfx::reflectHit, -13.0, 0.02},
+    {"pi.wav", sfx::pi, -12.5, 0.02},
+    {"title.wav", sfx::title, -13.0, 0.02},
+    {"clear.wav", sfx::clear, -12.5, 0.3},
+    {"kin.wav", sfx::kin, -12.5, 0.1},
 };
 
 // No effect peaks above -1 dBFS: the mixer adds up to eight channels and the

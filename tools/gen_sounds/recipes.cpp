@@ -258,14 +258,15 @@ Sound item() {
 }
 
 Sound click() {
-    // A short, dry tick with a little body.
+    // A short, dry tick with a little body; driven and bright, so that for
+    // all its shortness it reads over the title music.
     Tone tone;
     Random rng(71);
     Biquad hp = Biquad::highpass(2500.0);
-    Mono m = render(0.06, [&](double t) {
-        const float body = tone.next(glide(t, 2200.0, 1400.0, 0.02)) * fallTo0(t, 0.05, 4.0);
-        const float tick = hp.process(rng.noise()) * fallTo0(t, 0.006, 3.0);
-        return body * 0.7f + tick * 0.6f;
+    Mono m = render(0.09, [&](double t) {
+        const float body = tone.next(glide(t, 2900.0, 2000.0, 0.03)) * fallTo0(t, 0.085, 1.6);
+        const float tick = hp.process(rng.noise()) * fallTo0(t, 0.008, 3.0);
+        return audiokit::drive(body * 0.8f + tick * 0.5f, 3.0f);
     });
     return centred(m);
 }
@@ -332,21 +333,28 @@ Sound reflectHit() {
     Biquad hp = Biquad::highpass(600.0);
     Mono m = render(0.14, [&](double t) {
         const float z = saw.next(Wave::Saw, glide(t, 3200.0, 700.0, 0.12));
-        return hp.process(z * 0.8f + rng.noise() * 0.3f * fallTo0(t, 0.03, 3.0)) *
-               fallTo0(t, 0.14, 3.5);
+        // Driven: a dense zap holds its own over the music at a low peak.
+        return audiokit::drive(hp.process(z * 0.8f + rng.noise() * 0.3f * fallTo0(t, 0.03, 3.0)) *
+                                   fallTo0(t, 0.14, 2.0),
+                               2.5f);
     });
     return centred(m);
 }
 
 Sound pi() {
-    // The start beep: a clean tone with a hint of square, held, then released.
+    // The start beep: a clean tone struck, not switched on. A 6 ms rise, a
+    // bright octave that dies within the first 50 ms, a fall from the strike
+    // to a held level, and a rounded release; a little square keeps it a
+    // beep.
     Oscillator sq;
-    Tone sine;
-    const double len = 0.28;
+    Tone sine, octave;
+    const double len = 0.3;
     Mono m = render(len, [&](double t) {
-        const float env =
-            static_cast<float>(std::min(1.0, t / 0.004)) * fallTo0(t - 0.2, 0.08, 3.0);
-        return (sine.next(1568.0) * 0.75f + sq.next(Wave::Square, 1568.0) * 0.12f) * env;
+        const double strike = 0.55 + 0.45 * std::exp(-t / 0.05);
+        const float env = static_cast<float>(std::min(1.0, t / 0.006) * strike) *
+                          (t < 0.16 ? 1.0f : fallTo0(t - 0.16, len - 0.16, 2.5));
+        const float shine = octave.next(3136.0) * static_cast<float>(0.3 * std::exp(-t / 0.02));
+        return (sine.next(1568.0) * 0.75f + shine + sq.next(Wave::Square, 1568.0) * 0.08f) * env;
     });
     return centred(m);
 }
@@ -361,7 +369,7 @@ Sound title() {
         f.set(glide(t, 9000.0, 1500.0, 0.08), 0.2);
         f.process(blip.next(Wave::Pulse, glide(t, 1760.0, 1318.5, 0.03), 0.3));
         const float tick = hp.process(rng.noise()) * fallTo0(t, 0.005, 3.0);
-        return f.low() * fallTo0(t, 0.13, 4.5) * 0.7f + tick * 0.5f;
+        return audiokit::drive(f.low() * fallTo0(t, 0.13, 2.5) * 0.7f + tick * 0.5f, 2.5f);
     });
     return centred(m);
 }

@@ -24,7 +24,7 @@ namespace {
 const char* const kWords[10] = {"one", "two",   "three", "four", "five",
                                 "six", "seven", "eight", "nine", "ten"};
 
-// The announcer sits a little above the music (-16 LUFS) and under the big
+// The announcer sits above the music (-18.5 LUFS) and under the big
 // effects; the music is turned down to a quarter while the voices count.
 constexpr double kVoiceLufs = -14.0;
 constexpr double kCeilingDb = -1.0;

@@ -40,7 +40,7 @@ Image playerSheet(const Theme& theme) {
     canvas.threshold();
     // The rim stays inside each cell: a rotated quad samples up to its edge.
     for (int cell = 0; cell < 4; ++cell)
-        canvas.outline(theme.outline, 2.0, cell * kCell + 1, 1, kCell - 2, kCell - 2);
+        canvas.outline(theme.outline, 1.5, cell * kCell + 1, 1, kCell - 2, kCell - 2);
     Image image = canvas.toKeyed(kKeyGreen);
     forceKeyPixel(image, kKeyGreen);
     return padPow2(image, kKeyGreen);

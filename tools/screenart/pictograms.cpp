@@ -147,7 +147,7 @@ void enemyBlob(cairo_t* cr, double x, double y, double r, Rgb body) {
 
 void bullet(cairo_t* cr, double x, double y, double r) {
     circlePath(cr, x, y, r);
-    inked(cr, hex(0xff4a8a), x - r * 0.35, y - r * 0.35, r * 1.1, 1.5);
+    inked(cr, hex(0xf048ff), x - r * 0.35, y - r * 0.35, r * 1.1, 1.5);
     circlePath(cr, x - r * 0.3, y - r * 0.3, r * 0.3);
     setColour(cr, kWhite);
     cairo_fill(cr);
@@ -195,12 +195,18 @@ void stopwatch(cairo_t* cr, double x, double y, double r, Rgb face) {
     cairo_restore(cr);
 }
 
-void reflectionDart(cairo_t* cr, double x, double y, double s, double angleDeg) {
+void reflectionSpark(cairo_t* cr, double x, double y, double s, double angleDeg) {
+    // The reflection as the game draws it: a deep blue four-pointed star.
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, -rad(angleDeg));
-    pointsPath(cr, {s, 0.0, -s * 0.7, -s * 0.6, -s * 0.3, 0.0, -s * 0.7, s * 0.6});
-    inked(cr, hex(0x80ff90), -s * 0.2, -s * 0.2, s, 1.4);
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 8; ++i) {
+        const double r = i % 2 ? s * 0.32 : s, a = i * kPi / 4;
+        cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
+    }
+    cairo_close_path(cr);
+    inked(cr, hex(0x3a58ff), -s * 0.2, -s * 0.2, s, 1.2);
     cairo_restore(cr);
 }
 

@@ -35,7 +35,7 @@ void enemyBlob(cairo_t* cr, double x, double y, double radius, Rgb body);
 void bullet(cairo_t* cr, double x, double y, double radius);
 void banana(cairo_t* cr, double x, double y, double size);
 void stopwatch(cairo_t* cr, double x, double y, double radius, Rgb face);
-void reflectionDart(cairo_t* cr, double x, double y, double size, double angleDeg);
+void reflectionSpark(cairo_t* cr, double x, double y, double size, double angleDeg);
 void mouse(cairo_t* cr, double x, double y, double height,
            int litButton);  // 0 left, 1 right, 2 middle
 void burstMark(cairo_t* cr, double x, double y, double radius, Rgb colour);

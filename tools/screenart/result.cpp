@@ -9,7 +9,9 @@
 // y + 32), the partial score from (585, y) at scale 0.8; the total at (145,
 // 432) at scale 1 and the medal centred on (598, 410). Each row gets a bar
 // with its caption and pictogram left of x 340 and dark wells under the
-// letter and the count; between the bars the stage shows through.
+// letter and the count. The picture is opaque edge to edge: a dark backdrop
+// fills the room between the bars, so neither the stage nor its HUD shows
+// through and competes with the numbers.
 #include <string>
 
 #include "tools/screenart/pictograms.h"
@@ -41,12 +43,12 @@ void rowPictogram(cairo_t* cr, int row, double x, double y) {
             burstMark(cr, x, y, 14, hex(0xff9a30));
             break;
         case 2:
-            reflectionDart(cr, x - 6, y - 6, 8, 30);
-            reflectionDart(cr, x + 6, y + 5, 8, -20);
+            reflectionSpark(cr, x - 6, y - 6, 8, 30);
+            reflectionSpark(cr, x + 6, y + 5, 8, -20);
             break;
         case 3:
             speedLines(cr, x + 2, y, 14, 0, hex(0x60ff80));
-            reflectionDart(cr, x + 8, y, 8, 0);
+            reflectionSpark(cr, x + 8, y, 8, 0);
             break;
         case 4:
             stopwatch(cr, x, y + 2, 12, hex(0xa0ffb0));
@@ -65,6 +67,21 @@ void rowPictogram(cairo_t* cr, int row, double x, double y) {
 Image resultPicture() {
     Canvas canvas(640, 480);
     cairo_t* cr = canvas.cr();
+    // The backdrop: a deep night gradient with faint guide lines.
+    cairo_rectangle(cr, 0, 0, 640, 480);
+    setLinear(cr, 0, 0, 0, 480, {{0, hex(0x0a1030)}, {1, hex(0x03050f)}});
+    cairo_fill(cr);
+    setColour(cr, hex(0x141e48));
+    cairo_set_line_width(cr, 1);
+    for (int x = 20; x < 640; x += 40) {
+        cairo_move_to(cr, x + 0.5, 0);
+        cairo_line_to(cr, x + 0.5, 480);
+    }
+    for (int y = 20; y < 480; y += 40) {
+        cairo_move_to(cr, 0, y + 0.5);
+        cairo_line_to(cr, 640, y + 0.5);
+    }
+    cairo_stroke(cr);
     // Title banner.
     panel(cr, 16, 6, 292, 50, 14, kPanelTop, kPanelBottom, kPanelRim);
     useFont(cr, sansBold(), 34);

@@ -35,8 +35,8 @@ const Lesson kLessons[7] = {
     {"The blast *KNOCKS* enemies away. A knocked enemy",
      "smashes the next one: each *CHAIN* link doubles the score."},
     {"*BANANAS* add time to the limit.", "Touch them with your ship or with the cursor."},
-    {"*CATCH* a knocked enemy with your ship: it bursts into",
-     "homing *REFLECTIONS* that wear the bosses down."},
+    {"Blasts pass through a shielded *BOSS*: *CATCH* knocked enemies",
+     "with your ship, each bursts into *REFLECTIONS* that wear it down."},
     {"*RIGHT CLICK* or *X*: *WARP* onto the cursor.",
      "A warp also shakes off the daze of a hit at once."},
     {"The cursor *ERASES* the enemy bullets it touches.",
@@ -92,16 +92,27 @@ void illustrate(cairo_t* cr, int row, double y) {
                 cairo_fill(cr);
             }
             break;
-        case 3:  // absorb and reflections
-            for (int k = 0; k < 6; ++k) {
-                const double a = 60.0 * k + 30;
-                reflectionDart(cr, 58 + std::cos(a * kPi / 180) * 30,
-                               y - std::sin(a * kPi / 180) * 19, 6, a);
-            }
-            ship(cr, 58, y, 0.3, 0);
-            speedLines(cr, 118, y, -14, 0, kText);
-            enemyBlob(cr, 104, y, 9, t.enemy[2]);
+        case 3: {  // a knocked enemy caught, its reflections flying at a shielded boss
+            // The knocked enemy glows green, as in the game, where the ship
+            // meets it.
+            circlePath(cr, 30, y + 10, 10);
+            setColour(cr, hex(0x40ff70), 0.7);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            enemyBlob(cr, 30, y + 10, 7, t.enemy[2]);
+            ship(cr, 46, y - 2, 0.26, 0);
+            for (int k = 0; k < 3; ++k)
+                reflectionSpark(cr, 72 + 13 * k, y - 13 + 5 * k * (k - 1), 7.5, 20.0 * k);
+            circlePath(cr, 124, y, 19);
+            setColour(cr, hex(0x9ad8ff), 0.8);
+            cairo_set_line_width(cr, 2.2);
+            const double dash[2] = {4, 3};
+            cairo_set_dash(cr, dash, 2, 0);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            enemyBlob(cr, 124, y, 13, t.boss);
             break;
+        }
         case 4:  // warp
             ghost(cr, 30, y, 0.26, 0.35);
             ghost(cr, 58, y, 0.26, 0.6);

@@ -36,6 +36,28 @@ bool isPlaying(int state) {
 
 }  // namespace
 
+float Autopilot::uniform() {
+    rng ^= rng << 13;
+    rng ^= rng >> 7;
+    rng ^= rng << 17;
+    return static_cast<float>(rng >> 40) / static_cast<float>(1ull << 24);
+}
+
+int Autopilot::framesToImpact(int horizon) const {
+    const Player& p = *run.main().player;
+    for (int t = 0; t <= horizon; ++t) {
+        for (const Bullet& b : *bulletManager) {
+            if (!b.exists) continue;
+            if (distance(p.x, p.y, b.x + b.vx * t, b.y + b.vy * t) < p.width + b.width) return t;
+        }
+        for (const Enemy& e : *enemyManager) {
+            if (!e.exists || !e.isActive()) continue;
+            if (distance(p.x, p.y, e.x + e.vx * t, e.y + e.vy * t) < p.width + e.width) return t;
+        }
+    }
+    return horizon + 1;
+}
+
 bool Autopilot::inDanger() const {
     const Player& p = *run.main().player;
     for (const Bullet& b : *bulletManager) {
@@ -157,42 +179,75 @@ bool Autopilot::itemTarget(float& x, float& y) const {
     return false;
 }
 
-void Autopilot::step() {
-    uint8_t buttons = 0;
-    if (run.currentScene() != 1 || !isPlaying(run.main().state)) {
-        run.setButtons(0);
-        lastButtons = 0;
-        return;
-    }
+Autopilot::Intent Autopilot::decide() {
     const Player& p = *run.main().player;
-
-    float x = lastX;
-    float y = lastY;
-    Want want = Want::Nothing;
-    float tolerance = 6;
-    if (inDanger()) {
-        safestSpot(x, y);
-        want = Want::Warp;
-        tolerance = 24;
-    } else if (absorbTarget(x, y)) {
-        want = Want::Warp;
-        tolerance = 16;
-    } else if (shotTarget(x, y)) {
-        want = p.aim.canFire() ? Want::Fire : Want::Nothing;
-        tolerance = 12;
-    } else if (!itemTarget(x, y)) {
-        x = p.x + (320 - p.x) * 0.5f;
-        y = p.y + (240 - p.y) * 0.5f - 60;
+    Intent i{lastX, lastY, Want::Nothing, 6};
+    // The new player looks further ahead: it has to start its warp early.
+    const bool danger = profile == PilotProfile::Expert ? inDanger() : framesToImpact(30) <= 30;
+    if (danger) {
+        safestSpot(i.x, i.y);
+        i.want = Want::Dodge;
+        i.tolerance = 24;
+    } else if (absorbTarget(i.x, i.y)) {
+        i.want = Want::Warp;
+        i.tolerance = 16;
+    } else if (shotTarget(i.x, i.y)) {
+        i.want = p.aim.canFire() ? Want::Fire : Want::Nothing;
+        i.tolerance = 12;
+    } else if (!itemTarget(i.x, i.y)) {
+        i.x = p.x + (320 - p.x) * 0.5f;
+        i.y = p.y + (240 - p.y) * 0.5f - 60;
     }
-    x = std::fmin(std::fmax(x, 0), static_cast<float>(GH::WIDTH - 1));
-    y = std::fmin(std::fmax(y, 0), static_cast<float>(GH::HEIGHT - 1));
+    return i;
+}
 
-    const bool rested = distance(x, y, lastX, lastY) <= tolerance;
-    if (want == Want::Fire && rested && (lastButtons & TARN_MOUSE_LEFT) == 0) {
+Autopilot::Intent Autopilot::humanise(const Intent& now) {
+    seen[frame % kMemory] = now;
+    // A new intention gets a new reaction time, 150 to 250 ms.
+    if (now.want != lastWant) delay = 9 + static_cast<int>(uniform() * 7);
+    lastWant = now.want;
+    // Before the first reaction time has passed nothing has been seen yet.
+    Intent i = frame >= delay ? seen[(frame - delay) % kMemory] : Intent{lastX, lastY};
+    frame += 1;
+
+    // The aim misses by more the faster the thing aimed at moves: a few
+    // pixels on a still target, a third of its speed per frame more on a
+    // moving one. A fresh error for every new target spot.
+    float speed = 0;
+    for (const Enemy& e : *enemyManager) {
+        if (!e.exists) continue;
+        if (distance(e.x, e.y, i.x, i.y) < e.width + 8) speed = std::hypot(e.vx, e.vy);
+    }
+    if (distance(i.x, i.y, lastX, lastY) > i.tolerance) {
+        const float spread = 4 + speed * 3.0f;
+        aimErrorX = (uniform() * 2 - 1) * spread;
+        aimErrorY = (uniform() * 2 - 1) * spread;
+    }
+    if (i.want != Want::Dodge) {
+        i.x += aimErrorX;
+        i.y += aimErrorY;
+    }
+    // Too late to get away: a person freezes instead of warping out.
+    if (i.want == Want::Dodge && framesToImpact(10) <= 10) i.want = Want::Nothing;
+    // Blasts come on a person's rhythm, not the frame the aim is ready.
+    if (i.want == Want::Fire) {
+        if (frame < nextFire) i.want = Want::Nothing;
+    }
+    return i;
+}
+
+void Autopilot::press(const Intent& intent) {
+    uint8_t buttons = 0;
+    float x = std::fmin(std::fmax(intent.x, 0), static_cast<float>(GH::WIDTH - 1));
+    float y = std::fmin(std::fmax(intent.y, 0), static_cast<float>(GH::HEIGHT - 1));
+    const bool rested = distance(x, y, lastX, lastY) <= intent.tolerance;
+    if (intent.want == Want::Fire && rested && (lastButtons & TARN_MOUSE_LEFT) == 0) {
         buttons |= TARN_MOUSE_LEFT;
         firePresses += 1;
+        nextFire = frame + 20 + static_cast<int>(uniform() * 21);
     }
-    if (want == Want::Warp && rested && (lastButtons & TARN_MOUSE_RIGHT) == 0) {
+    if ((intent.want == Want::Warp || intent.want == Want::Dodge) && rested &&
+        (lastButtons & TARN_MOUSE_RIGHT) == 0) {
         buttons |= TARN_MOUSE_RIGHT;
         warpPresses += 1;
     }
@@ -201,6 +256,16 @@ void Autopilot::step() {
     lastX = x;
     lastY = y;
     lastButtons = buttons;
+}
+
+void Autopilot::step() {
+    if (run.currentScene() != 1 || !isPlaying(run.main().state)) {
+        run.setButtons(0);
+        lastButtons = 0;
+        return;
+    }
+    const Intent now = decide();
+    press(profile == PilotProfile::Expert ? now : humanise(now));
 }
 
 }  // namespace runner

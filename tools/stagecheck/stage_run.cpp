@@ -34,12 +34,13 @@ bool scriptFailed(const SceneMain& m) {
 
 }  // namespace
 
-StageRun playStage(HeadlessRunner& run, int difficultyToPlay, uint64_t seed, int maxFrames) {
+StageRun playStage(HeadlessRunner& run, int difficultyToPlay, uint64_t seed, int maxFrames,
+                   PilotProfile profile) {
     StageRun result;
     result.difficulty = difficultyToPlay;
     result.seed = seed;
     SceneMain& m = run.main();
-    Autopilot pilot(run);
+    Autopilot pilot(run, profile, seed);
     bool bossCounted[EnemyManager::capacity] = {};
     int bossKind[EnemyManager::capacity] = {};
     int bossSince[EnemyManager::capacity] = {};

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/stagecheck/autopilot.h"
+
 namespace runner {
 
 class HeadlessRunner;
@@ -43,9 +45,10 @@ struct StageRun {
 };
 
 // Plays the difficulty's stage (resource/level/<easy|normal|hard|hell> of the
-// runner's game folder) with the autopilot; gives up after maxFrames frames.
-// A game error ends the run as a failure with its message.
-StageRun playStage(HeadlessRunner& run, int difficulty, uint64_t seed, int maxFrames);
+// runner's game folder) with the autopilot of the profile; gives up after
+// maxFrames frames. A game error ends the run as a failure with its message.
+StageRun playStage(HeadlessRunner& run, int difficulty, uint64_t seed, int maxFrames,
+                   PilotProfile profile = PilotProfile::Expert);
 
 // Frames as m:ss.
 std::string clockText(double frames);

@@ -7,8 +7,8 @@
 -- at the end. A boss of rank 0 throws out two drifters and fires rings
 -- whenever it is alone, so there is always something to knock into it.
 --
--- The clock: 75 seconds, and it never holds more, for a stage of about two
--- minutes: the bananas the item carriers drop (and the small ones every
+-- The clock: 90 seconds, and it never holds more, for a stage of two to
+-- three minutes: the bananas the item carriers drop (and the small ones every
 -- chain of x4 or more throws out) carry the player to the boss. A hit
 -- costs 2 s, and 1 s more while the player is still reeling.
 
@@ -29,7 +29,7 @@ end
 -- Rules of the stage
 ---------------------------------------------------------------------------
 RANK(0)
-LIMIT(75)
+LIMIT(90)
 -- An item-carrying drifter drops into the middle when the clock runs down
 -- past these marks.
 BANANA(40)

@@ -8,7 +8,7 @@
 -- and slips away to the far corner when it is hit hard, and its missiles
 -- are the best chain material of the game. The lancer ends the stage.
 --
--- The clock: 39 seconds at most, for about three minutes of play: the
+-- The clock: 60 seconds at most, for about three minutes of play: the
 -- waves drain it, the hunter's chains pay it back, and the lancer has to be
 -- beaten on what is left. A hit costs 4 s, and 1 s more every third of a
 -- second while the player reels.
@@ -30,7 +30,7 @@ end
 -- Rules of the stage
 ---------------------------------------------------------------------------
 RANK(1)
-LIMIT(39)
+LIMIT(60)
 -- A last-chance item carrier when the clock runs down past 5 s.
 BANANA(5)
 DMG1_VAL(4)
@@ -45,10 +45,10 @@ ENEMY_HP(3, 10)    -- missile
 ENEMY_HP(4, 40)    -- dasher
 ENEMY_HP(5, 40)    -- homing spinner
 ENEMY_HP(6, 30)    -- mine
-ENEMY_HP(15, 7000) -- the hunter, mid-boss: its own missiles feed the chains
+ENEMY_HP(15, 5000) -- the hunter, mid-boss: its own missiles feed the chains
 ENEMY_HP(16, 2200) -- the gunship, here a heavy without a shield
 ENEMY_HP(17, 2500) -- carrier (not in this stage)
-ENEMY_HP(18, 3000) -- the lancer, boss
+ENEMY_HP(18, 2200) -- the lancer, boss
 
 APPEAR(60)
 BGM("stage3.ogg")

@@ -8,9 +8,9 @@
 -- lancer, and a final fight against two bosses at once, the gunship and
 -- the carrier.
 --
--- The clock: 29 seconds at most for three and a half to four minutes of
+-- The clock: 57 seconds at most for three and a half to four minutes of
 -- play: every wave has to pay for itself in bananas, and the twins have to
--- be beaten on a tank that never holds half a minute. A hit costs 5 s, and
+-- be beaten on a tank that never holds a minute. A hit costs 5 s, and
 -- 2 s more every third of a second while the player reels: a careless hit
 -- is worth eleven seconds.
 
@@ -31,7 +31,7 @@ end
 -- Rules of the stage
 ---------------------------------------------------------------------------
 RANK(2)
-LIMIT(29)
+LIMIT(57)
 -- A last-chance item carrier when the clock runs down past 5 s.
 BANANA(5)
 DMG1_VAL(5)
@@ -46,10 +46,10 @@ ENEMY_HP(3, 20)    -- missile
 ENEMY_HP(4, 50)    -- dasher
 ENEMY_HP(5, 50)    -- homing spinner
 ENEMY_HP(6, 40)    -- mine
-ENEMY_HP(15, 6000) -- the hunter, first mid-boss
-ENEMY_HP(16, 1700) -- the gunship, final (left)
-ENEMY_HP(17, 1700) -- the carrier, final (right)
-ENEMY_HP(18, 4000) -- the lancer, second mid-boss
+ENEMY_HP(15, 4200) -- the hunter, first mid-boss
+ENEMY_HP(16, 1100) -- the gunship, final (left)
+ENEMY_HP(17, 1100) -- the carrier, final (right)
+ENEMY_HP(18, 2300) -- the lancer, second mid-boss
 
 APPEAR(45)
 BGM("stage4.ogg")

@@ -8,7 +8,7 @@
 -- mid-boss; the carrier, with its missile volleys and mines, ends the
 -- stage.
 --
--- The clock: 60 seconds at most, for a stage of about two and a half
+-- The clock: 80 seconds at most, for a stage of about two and a half
 -- minutes; only one carrier comes by itself, when 5 s are left, so the
 -- carrier fight at the end is won on what the waves left in the tank. A
 -- hit costs 3 s, and 1 s more every half second while the player reels.
@@ -30,7 +30,7 @@ end
 -- Rules of the stage
 ---------------------------------------------------------------------------
 RANK(1)
-LIMIT(60)
+LIMIT(80)
 -- A last-chance item carrier when the clock runs down past 5 s.
 BANANA(5)
 DMG1_VAL(3)
@@ -48,8 +48,8 @@ ENEMY_HP(4, 30)    -- dasher
 ENEMY_HP(5, 30)    -- homing spinner
 ENEMY_HP(6, 20)    -- mine
 ENEMY_HP(15, 5000) -- hunter (not in this stage)
-ENEMY_HP(16, 1500) -- the gunship, mid-boss
-ENEMY_HP(17, 2800) -- the carrier, boss
+ENEMY_HP(16, 1200) -- the gunship, mid-boss
+ENEMY_HP(17, 2000) -- the carrier, boss
 ENEMY_HP(18, 2000) -- lancer (not in this stage)
 
 APPEAR(75)

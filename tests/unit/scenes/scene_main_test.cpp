@@ -528,15 +528,37 @@ TEST_F(DebugStageTest, DebugCountersAreDrawnInEveryStateButThePause) {
 TEST_F(StageTest, WithoutDebugNoCounters) {
     m->draw();
     EXPECT_FALSE(runner::wasDrawn("SHOT     :0"));
-    // The clock fields follow the limit at its next run-down, so the script's
-    // LIMIT of this frame shows from the next one on.
-    EXPECT_TRUE(runner::wasDrawn("LIMIT- 02:59:983"));
     EXPECT_TRUE(runner::wasDrawn("NOW  00:00:016"));
     EXPECT_TRUE(runner::wasDrawn("BEST 59:59:983"));
+}
+
+TEST_F(StageTest, TheClockTextShowsEveryLimitAsSoonAsItIsSet) {
+    // The script's LIMIT of the first turn shows in the same frame.
+    m->draw();
+    EXPECT_TRUE(runner::wasDrawn("LIMIT- 02:00:000"));
     run->frame();
     headless::clearRecords();
     m->draw();
     EXPECT_TRUE(runner::wasDrawn("LIMIT- 01:59:983"));
+
+    // A stage ended low on time: the next stage's intro shows its own start
+    // value, not what was left of the last one.
+    m->setLimit(limit, 5 * 60);
+    m->start();
+    ASSERT_EQ(m->state, SceneMain::Intro);
+    headless::clearRecords();
+    m->draw();
+    EXPECT_TRUE(runner::wasDrawn("LIMIT- 03:00:000"));
+
+    // A stage cleared on its first turn shows its LIMIT (the result's clock
+    // row reads the same fields), not the start value.
+    folder->writeStage(EASY, "LIMIT(45)\nEND()\ncoroutine.yield()\n");
+    goToGame();
+    ASSERT_TRUE(run->runUntil([&] { return m->state == SceneMain::ClearSlow; }, 60));
+    headless::clearRecords();
+    m->draw();
+    EXPECT_TRUE(runner::wasDrawn("LIMIT- 00:45:000"));
+    EXPECT_EQ(limitSeconds, 45);
 }
 
 TEST_F(StageTest, PauseShowsOnlyBackgroundMessageMenuAndPointer) {

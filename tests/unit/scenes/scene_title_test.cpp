@@ -15,6 +15,7 @@
 #include "game/world/stagestate.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
+#include "tests/support/bmp_image.h"
 #include "tests/support/headless_runner.h"
 
 namespace {
@@ -166,7 +167,49 @@ TEST(SceneTitle, GoodGradeOnOneDifficultyUnlocksItsImageSetAndFollower) {
     // have one; HELL's would need the STAFF row.
     EXPECT_EQ(medals, 3);
     EXPECT_TRUE(runner::wasDrawn("NORMAL 01:00:000 000001234"));
-    EXPECT_TRUE(runner::wasDrawn("HOUSE ART"));
+    EXPECT_TRUE(runner::wasDrawn("HOUSE"));
+}
+
+TEST(SceneTitle, ImageSetLabelsEndBeforeTheBlinkingIcon) {
+    // The icon's art as drawn: its leftmost opaque column in either frame of
+    // the generated tutorial sheet, at the drawn position and scale.
+    const bmp_image::Image sheet = bmp_image::readResource("image/tutorial.bmp");
+    ASSERT_TRUE(sheet.ok) << sheet.error;
+    GameFolder folder("title_labels");
+    folder.writeFile("save.dat", recordsWithGrades(1, 1, 1, 1, true));
+    HeadlessRunner run(folder, 15);
+    SceneTitle& t = run.title();
+    t.canChangeImages = true;
+    headless::setRecording(true);
+    std::vector<std::string> labels;
+    for (int set = 0; set < 5; ++set) {
+        SCOPED_TRACE(set);
+        imageSet = set;
+        for (int frame = 0; frame < 60; frame += 30) {
+            t.frame = frame;
+            headless::clearRecords();
+            t.drawImageSetInfo();
+            float iconLeft = 1e9f, labelRight = -1;
+            for (const auto& c : headless::drawCalls()) {
+                if (c.kind == headless::DrawKind::Glyph)
+                    labelRight = std::max(labelRight, c.x + c.w);
+                if (c.key != "tutorial") continue;
+                const float scale = c.w / static_cast<float>(c.srcW);
+                for (int x = 0; x < c.srcW; ++x)
+                    for (int y = 0; y < c.srcH; ++y)
+                        if (!(sheet.at(c.srcX + x, c.srcY + y) == bmp_image::kMagenta))
+                            iconLeft = std::min(iconLeft, c.x + x * scale);
+            }
+            ASSERT_GT(labelRight, 0);
+            ASSERT_LT(iconLeft, 640);
+            EXPECT_LT(labelRight, iconLeft);
+        }
+        const auto texts = runner::drawnTexts();
+        ASSERT_EQ(texts.size(), 1u);
+        labels.push_back(texts[0].text);
+    }
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(std::unique(labels.begin(), labels.end()), labels.end());
 }
 
 TEST(SceneTitle, TutorialPictureHidesASpinningRingAtOneSpot) {

@@ -108,6 +108,26 @@ TEST(AudioResources, VoicesFitInASecondAndStartAtOnce) {
     }
 }
 
+TEST(AudioResources, StartBeepIsStruckThenHeldThenReleased) {
+    // The level of the beep over 10 ms windows: a rise (not a switched-on
+    // square), a fall from the strike to a held level, a release to silence.
+    const audiotest::WavInfo w = audiotest::readWavFile(soundPath("pi.wav"));
+    ASSERT_TRUE(w.ok);
+    auto rms = [&](double from, double to) {
+        double sum = 0;
+        size_t n = 0;
+        for (size_t i = size_t(from * kRate) * 2;
+             i < size_t(to * kRate) * 2 && i < w.samples.size(); ++i, ++n)
+            sum += double(w.samples[i]) * w.samples[i];
+        return n ? std::sqrt(sum / n) : 0.0;
+    };
+    const double strike = rms(0.01, 0.02), held = rms(0.12, 0.13), late = rms(0.25, 0.26);
+    EXPECT_LT(rms(0, 0.002), 0.5 * strike);
+    EXPECT_GT(strike, 1.4 * held);
+    EXPECT_GT(held, 2.0 * late);
+    EXPECT_GT(held, 0.3 * strike);
+}
+
 TEST(AudioResources, VoicesSpeakTenDifferentWords) {
     std::vector<std::string> seen;
     for (int i = 1; i <= 10; ++i) {

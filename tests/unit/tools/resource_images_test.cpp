@@ -262,12 +262,13 @@ TEST(ResourceImages, AdditiveCellsFadeToBlackAtTheirEdges) {
     struct Cell {
         const char* file;
         int x, y, w, h;
+        bool green;  // the player's own green, else grey-scale for the tint
     };
     // The blast / flare, then the burst, the ring and the slash.
-    const Cell cells[] = {{"image/shot.bmp", 0, 0, 256, 256},
-                          {"image/effect.bmp", 0, 0, 128, 128},
-                          {"image/effect.bmp", 128, 0, 128, 128},
-                          {"image/effect.bmp", 0, 128, 256, 128}};
+    const Cell cells[] = {{"image/shot.bmp", 0, 0, 256, 256, true},
+                          {"image/effect.bmp", 0, 0, 128, 128, false},
+                          {"image/effect.bmp", 128, 0, 128, 128, false},
+                          {"image/effect.bmp", 0, 128, 256, 128, false}};
     for (const Cell& c : cells) {
         SCOPED_TRACE(std::string(c.file) + " cell at " + std::to_string(c.x) + "," +
                      std::to_string(c.y));
@@ -275,15 +276,21 @@ TEST(ResourceImages, AdditiveCellsFadeToBlackAtTheirEdges) {
         ASSERT_TRUE(b.ok) << b.error;
         EXPECT_EQ(ringPixels(b, c.x, c.y, c.w, c.h, kBlack), 0);
         EXPECT_GT(artPixels(b, c.x, c.y, c.w, c.h, kBlack), c.w * c.h / 20);
-        // Grey-scale light, so the game's tint decides the colour.
-        int coloured = 0, bright = 0;
+        // Grey-scale light, so the game's tint decides the colour; the blast
+        // green throughout, green its strongest channel in every lit texel.
+        int offColour = 0, bright = 0;
         for (int y = c.y; y < c.y + c.h; ++y)
             for (int x = c.x; x < c.x + c.w; ++x) {
                 Rgb p = b.at(x, y);
-                coloured += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 70;
-                bright += p.r > 240 && p.g > 240 && p.b > 240;
+                if (c.green) {
+                    offColour += p.g < std::max(p.r, p.b);
+                    bright += p.g > 180;
+                } else {
+                    offColour += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 70;
+                    bright += p.r > 240 && p.g > 240 && p.b > 240;
+                }
             }
-        EXPECT_EQ(coloured, 0);
+        EXPECT_EQ(offColour, 0);
         EXPECT_GT(bright, 10);
     }
 }
@@ -337,6 +344,9 @@ TEST(ResourceImages, ResultRowsSitUnderTheNumbers) {
         EXPECT_EQ(artPixels(b, 447, y + 25, 100, 14, kGreen), 100 * 14);
         EXPECT_LT(meanLuma(b, 447, y + 25, 100, 14), 40);
     }
+    // The game draws the picture whole and opaque over the stage: not one
+    // key pixel inside it, or the play field and the HUD would show through.
+    EXPECT_EQ(artPixels(b, 0, 0, 640, 480, kGreen), 640 * 480);
     // The total's bar and the medal's seat.
     EXPECT_EQ(artPixels(b, 145, 432, 256, 40, kGreen), 256 * 40);
     EXPECT_EQ(artPixels(b, 588, 400, 20, 20, kGreen), 400);
