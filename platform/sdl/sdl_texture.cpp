@@ -177,7 +177,7 @@ void Texture::makeTexture(SDL_Surface* image) {
     // sides are not powers of two only when it is clamped.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->w, image->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image->pixels);
-    if ((image->w & (image->w - 1)) != 0 || (image->h & (image->h - 1)) != 0) {
+    if (!powerOfTwo(image->w) || !powerOfTwo(image->h)) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
