@@ -22,7 +22,7 @@ void openLibrary(lua_State* L, const char* name, lua_CFunction open) {
 // The base library's loaders also accept precompiled chunks, which the
 // interpreter runs unchecked. Scripts only ever need text, so load, loadfile
 // and dofile are wrapped to refuse binary chunks.
-int textOnlyLoad(lua_State* L) {
+int textOnlyLoad(lua_State* L) LUA_ENTRY_NOEXCEPT {
     // load(chunk [, chunkname [, mode [, env]]]): force mode "t".
     const int top = lua_gettop(L);
     if (top < 3) lua_settop(L, 3);
@@ -34,7 +34,7 @@ int textOnlyLoad(lua_State* L) {
     return lua_gettop(L);
 }
 
-int textOnlyLoadfile(lua_State* L) {
+int textOnlyLoadfile(lua_State* L) LUA_ENTRY_NOEXCEPT {
     // loadfile([filename [, mode [, env]]]): force mode "t".
     if (lua_gettop(L) < 2) lua_settop(L, 2);
     lua_pushliteral(L, "t");
@@ -45,11 +45,11 @@ int textOnlyLoadfile(lua_State* L) {
     return lua_gettop(L);
 }
 
-int dofileContinuation(lua_State* L, int, lua_KContext) {
+int dofileContinuation(lua_State* L, int, lua_KContext) LUA_ENTRY_NOEXCEPT {
     return lua_gettop(L) - 1;
 }
 
-int textOnlyDofile(lua_State* L) {
+int textOnlyDofile(lua_State* L) LUA_ENTRY_NOEXCEPT {
     const char* name = luaL_optstring(L, 1, nullptr);
     lua_settop(L, 1);
     if (luaL_loadfilex(L, name, "t") != LUA_OK) return lua_error(L);
