@@ -63,7 +63,6 @@ set(CPACK_PACKAGE_VENDOR "The RUNELLE DRIVE 2 developers")
 set(CPACK_PACKAGE_CONTACT "${RUNELLE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "2D arcade shooter of knock-on chains")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "2D arcade shooter of knock-on chains\n"
   "Knock enemies into each other with blasts fired at the cursor: every\n"
   "link of a chain doubles the score multiplier. Catch a knocked enemy to\n"
   "launch a ring of homing reflections, and beat every stage's clock on\n"
@@ -74,8 +73,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # DESTDIR staging, so the install sees the final prefix /usr.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/package_config.cmake)
