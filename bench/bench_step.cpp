@@ -35,7 +35,7 @@
 #include "platform/tarn2.h"
 #include "script/levelmanager.h"
 #include "tests/support/alloc_counter.h"
-#include "tests/support/autopilot.h"
+#include "tools/stagecheck/autopilot.h"
 #include "tests/support/headless_runner.h"
 #include "tests/support/stage_play.h"
 

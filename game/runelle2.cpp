@@ -5,6 +5,7 @@
 // the run.
 #include "game/runelle2.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -44,6 +45,9 @@ struct PlatformShutdown {
 
 int runelle2Main(int argc, char** argv) {
     (void)argv;
+    // A closed standard output (the game piped into a program that quit)
+    // must not kill the game: its writes there just fail.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         GH::load();
     } catch (const std::exception& e) {

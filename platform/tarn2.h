@@ -46,6 +46,11 @@ void Tarn_logException(const TarnError& error);
 void Tarn_clearScreen();
 void Tarn_swapBuffers();
 void Tarn_waitFrame(int intervalMs);
+// Looks only at the quit sources - a window close waiting in the queue,
+// Escape held, SIGINT or SIGTERM - without drawing, waiting or sampling the
+// frame's input; true when the run should end. Never throws: the script host
+// calls it from inside the interpreter while a turn runs long.
+bool Tarn_pollQuit();
 void Tarn_toggleCursor();
 void Tarn_screenShot();
 int Tarn_getScreenWidth();

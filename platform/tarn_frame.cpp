@@ -4,6 +4,7 @@
 
 #include "platform/tarn2.h"
 #include "platform/tarn_input.h"
+#include "platform/tarn_quit.h"
 
 namespace tarn {
 
@@ -55,6 +56,7 @@ void waitFrame(FrameBackend& backend, int intervalMs) {
     if (Tarn_isKeyPushed(TARN_KEY_F12)) backend.screenShot();
     // Held, not only pushed: keeping Escape down always ends the program.
     if (Tarn_isKeyDown(TARN_KEY_ESCAPE)) quit = true;
+    if (quitSignalled()) quit = true;
 
     if (quit) throw TarnQuit();
 

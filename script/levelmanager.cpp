@@ -25,20 +25,38 @@ using namespace levelmanager;
 
 namespace {
 
-// Script seconds to frames, kept inside the int range.
-int secondsToFrames(int seconds) {
-    return static_cast<int>(std::clamp<int64_t>(int64_t{seconds} * 60, INT_MIN, INT_MAX));
+// Every length a script sets is kept in a range where the countdown made
+// from it ends and nothing counted from it can overflow; below the range it
+// behaves as the smallest meaningful value.
+constexpr int kMaxStopFrames = 10 * 60;        // hit stops
+constexpr int kMaxAppearFrames = 60 * 60;      // an enemy's fade-in
+constexpr int kMaxStageSeconds = 60 * 60;      // limits, penalties, banana times
+constexpr int kMaxStageFrames = 60 * 60 * 60;  // waits, drain period, background effects
+constexpr int kMaxFadeMs = 60 * 1000;          // music fade-out
+// BANANA times a stage keeps; later ones are ignored.
+constexpr std::size_t kMaxBananaTimes = 64;
+
+int scriptLength(lua_State* L, const char* functionName, int index, int lowest, int highest) {
+    return std::clamp(checkNumber(L, functionName, index), lowest, highest);
 }
 
-std::string musicPath(const char* file) {
-    return std::string("resource/sound/") + file;
+int secondsToFrames(int seconds) {
+    return std::clamp(seconds, 0, kMaxStageSeconds) * 60;
+}
+
+// A file a script names relative to a folder of the game: never an
+// absolute name, never one that leaves resource/.
+std::string scriptPath(const char* functionName, const std::string& folder, const char* name) {
+    std::string path = folder + "/" + name;
+    if (name[0] == '/' || !isInsideResourceTree(path)) refusePath(functionName, name);
+    return path;
 }
 
 // ---- the host functions' work ---------------------------------------------
 // Each reads and checks all of its arguments before it changes anything.
 
 void appear(lua_State* L) {
-    setDefaultAppearTime(checkNumber(L, "SET_APPEAR_TIMER", 1));
+    setDefaultAppearTime(scriptLength(L, "SET_APPEAR_TIMER", 1, 1, kMaxAppearFrames));
 }
 
 void enemy(lua_State* L) {
@@ -53,37 +71,38 @@ void enemy(lua_State* L) {
 }
 
 void fmf(lua_State* L) {
-    const std::string path = stageFolder + "/" + checkString(L, "FMF", 1);
-    loadFormation(path);
+    loadFormation(scriptPath("FMF", stageFolder, checkString(L, "FMF", 1)));
 }
 
 void wait(lua_State* L) {
-    waitCounter = checkNumber(L, "WAIT", 1);
+    waitCounter = scriptLength(L, "WAIT", 1, 0, kMaxStageFrames);
     waitUntilClear = false;
 }
 
 void wait2(lua_State* L) {
-    waitCounter = checkNumber(L, "WAIT2", 1);
+    waitCounter = scriptLength(L, "WAIT2", 1, 0, kMaxStageFrames);
     waitUntilClear = true;
 }
 
 void bgm(lua_State* L) {
-    const std::string path = musicPath(checkString(L, "BGM", 1));
+    const std::string path = scriptPath("BGM", "resource/sound", checkString(L, "BGM", 1));
     Tarn_playBgm(path, -1, 0);
 }
 
 void bgm2(lua_State* L) {
-    const std::string path = musicPath(checkString(L, "BGM2", 1));
+    const std::string path = scriptPath("BGM2", "resource/sound", checkString(L, "BGM2", 1));
     Tarn_stopBgm(1000);
     // The game stands still for the second of the fade; this frame wait
-    // also samples input and may raise the quit request.
+    // also samples input and may raise the quit request. It is no part of
+    // the script's own turn time.
     Tarn_waitFrame(1000);
+    if (Lua* owner = Lua::fromState(L)) owner->restartTurnClock();
     Tarn_playBgm(path, -1, 0);
 }
 
 void bgmOff(lua_State* L) {
     if (lua_gettop(L) == 1) {
-        Tarn_stopBgm(checkNumber(L, "BGMOFF", 1));
+        Tarn_stopBgm(scriptLength(L, "BGMOFF", 1, 0, kMaxFadeMs));
     } else {
         Tarn_stopBgm(0);
     }
@@ -100,13 +119,13 @@ void end(lua_State*) {
 }
 
 void dmg1(lua_State* L) {
-    dmg1Val = checkNumber(L, "DMG1_VAL", 1);
+    dmg1Val = scriptLength(L, "DMG1_VAL", 1, 0, kMaxStageSeconds);
 }
 void dmg2(lua_State* L) {
-    dmg2Val = checkNumber(L, "DMG2_VAL", 1);
+    dmg2Val = scriptLength(L, "DMG2_VAL", 1, 0, kMaxStageSeconds);
 }
 void dmg2t(lua_State* L) {
-    dmg2Time = checkNumber(L, "DMG2_TIME", 1);
+    dmg2Time = scriptLength(L, "DMG2_TIME", 1, 0, kMaxStageFrames);
 }
 void setStageRank(lua_State* L) {
     setRank(checkNumber(L, "RANK", 1));
@@ -119,20 +138,21 @@ void enemyHp(lua_State* L) {
 }
 
 void banana(lua_State* L) {
-    bananaTimes.push_back(secondsToFrames(checkNumber(L, "BANANA", 1)));
+    const int frames = secondsToFrames(checkNumber(L, "BANANA", 1));
+    if (bananaTimes.size() < kMaxBananaTimes) bananaTimes.push_back(frames);
 }
 
 void setBack(lua_State* L) {
     const int mode = checkNumber(L, "BACK", 1);
-    const int frames = checkNumber(L, "BACK", 2);
+    const int frames = scriptLength(L, "BACK", 2, 1, kMaxStageFrames);
     if (back != nullptr) back->setMode(mode, frames);
 }
 
 void timerReflect(lua_State* L) {
-    GH::MAIN_REFLECT_TIMER = checkNumber(L, "TIMER_REFLECT", 1);
+    GH::MAIN_REFLECT_TIMER = scriptLength(L, "TIMER_REFLECT", 1, 1, kMaxStopFrames);
 }
 void timerAttack(lua_State* L) {
-    GH::MAIN_ATTACK_TIMER = checkNumber(L, "TIMER_ATTACK", 1);
+    GH::MAIN_ATTACK_TIMER = scriptLength(L, "TIMER_ATTACK", 1, 1, kMaxStopFrames);
 }
 void kingyo(lua_State*) {
     kingyoMode = true;
@@ -187,6 +207,7 @@ void LevelManager::load(const std::string& folder) {
     waitCounter = 0;
     lua->close();
     lua->setLibraries(LIB_MATH);
+    lua->setHostName("LevelManager");
     lua->load(folder + "/run.lua");
     for (const HostFunction& f : hostFunctions) lua->registerFunction(f.name, f.function);
 }

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "script/luaexecutor.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <lua.hpp>
+#include <string_view>
 
 #include "platform/tarn2.h"
+#include "script/scriptfile.h"
 
 namespace {
 
@@ -34,8 +40,28 @@ int textOnlyLoad(lua_State* L) LUA_ENTRY_NOEXCEPT {
     return lua_gettop(L);
 }
 
+// A refused path, as a Lua error (dofile) or loadfile's nil and message;
+// either way it is said on standard error, where a modder looks.
+const char* refusedPath(lua_State* L, const char* functionName, const char* path) {
+    lua_pushfstring(L, "%s(): refused a path outside resource/: %s", functionName,
+                    path != nullptr ? path : "(standard input)");
+    std::fprintf(stderr, "%s\n", lua_tostring(L, -1));
+    return lua_tostring(L, -1);
+}
+
+bool allowedPath(const char* path) {
+    // Without a name the loaders would read standard input.
+    return path != nullptr && isInsideResourceTree(path);
+}
+
 int textOnlyLoadfile(lua_State* L) LUA_ENTRY_NOEXCEPT {
     // loadfile([filename [, mode [, env]]]): force mode "t".
+    const char* name = luaL_optstring(L, 1, nullptr);
+    if (!allowedPath(name)) {
+        luaL_pushfail(L);
+        refusedPath(L, "loadfile", name);
+        return 2;
+    }
     if (lua_gettop(L) < 2) lua_settop(L, 2);
     lua_pushliteral(L, "t");
     lua_replace(L, 2);
@@ -51,8 +77,12 @@ int dofileContinuation(lua_State* L, int, lua_KContext) LUA_ENTRY_NOEXCEPT {
 
 int textOnlyDofile(lua_State* L) LUA_ENTRY_NOEXCEPT {
     const char* name = luaL_optstring(L, 1, nullptr);
+    if (!allowedPath(name)) {
+        refusedPath(L, "dofile", name);
+        return lua_error(L);
+    }
     lua_settop(L, 1);
-    if (luaL_loadfilex(L, name, "t") != LUA_OK) return lua_error(L);
+    if (loadScriptFile(L, name, "t") != LUA_OK) return lua_error(L);
     lua_callk(L, 0, LUA_MULTRET, 0, dofileContinuation);
     return dofileContinuation(L, 0, 0);
 }
@@ -61,6 +91,98 @@ void wrapLoader(lua_State* L, const char* name, lua_CFunction wrapper) {
     lua_getglobal(L, name);
     lua_pushcclosure(L, wrapper, 1);
     lua_setglobal(L, name);
+}
+
+// setmetatable without finalizers (Lua 5.0's rule for tables): a table is
+// marked for finalization only when its metatable has __gc at this call, so
+// the field is taken out for the call and put back after it.
+int setmetatableWithoutFinalizer(lua_State* L) LUA_ENTRY_NOEXCEPT {
+    lua_settop(L, 2);
+    bool hadGc = false;
+    if (lua_type(L, 2) == LUA_TTABLE) {
+        lua_pushliteral(L, "__gc");
+        hadGc = lua_rawget(L, 2) != LUA_TNIL;
+        if (hadGc) {
+            lua_pushliteral(L, "__gc");
+            lua_pushnil(L);
+            lua_rawset(L, 2);
+        }
+    } else {
+        lua_pushnil(L);
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    const int status = lua_pcall(L, 2, 1, 0);
+    if (hadGc) {
+        lua_pushliteral(L, "__gc");
+        lua_pushvalue(L, 3);
+        lua_rawset(L, 2);
+    }
+    if (status != LUA_OK) return lua_error(L);
+    return 1;
+}
+
+// Lua 5.0 names that stage scripts may use.
+int unpackValues(lua_State* L) LUA_ENTRY_NOEXCEPT {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    lua_Integer first = luaL_optinteger(L, 2, 1);
+    const lua_Integer last = lua_isnoneornil(L, 3) ? luaL_len(L, 1) : luaL_checkinteger(L, 3);
+    if (first > last) return 0;
+    const lua_Unsigned count = static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first);
+    if (count >= static_cast<lua_Unsigned>(INT_MAX) ||
+        !lua_checkstack(L, static_cast<int>(count + 1))) {
+        return luaL_error(L, "too many results to unpack");
+    }
+    for (; first < last; ++first) lua_geti(L, 1, first);
+    lua_geti(L, 1, last);
+    return static_cast<int>(count + 1);
+}
+
+int mathPow(lua_State* L) LUA_ENTRY_NOEXCEPT {
+    lua_pushnumber(L, std::pow(luaL_checknumber(L, 1), luaL_checknumber(L, 2)));
+    return 1;
+}
+
+int mathLdexp(lua_State* L) LUA_ENTRY_NOEXCEPT {
+    const lua_Number m = luaL_checknumber(L, 1);
+    const lua_Integer e = luaL_checkinteger(L, 2);
+    // ldexp takes an int; exponents beyond it give 0 or infinity anyway.
+    lua_pushnumber(L, std::ldexp(m, static_cast<int>(e < INT_MIN   ? INT_MIN
+                                                     : e > INT_MAX ? INT_MAX
+                                                                   : e)));
+    return 1;
+}
+
+int mathLog10(lua_State* L) LUA_ENTRY_NOEXCEPT {
+    lua_pushnumber(L, std::log10(luaL_checknumber(L, 1)));
+    return 1;
+}
+
+void addLua50Names(lua_State* L, bool math) {
+    lua_pushcfunction(L, unpackValues);
+    lua_setglobal(L, "unpack");
+    if (!math) return;
+    lua_getglobal(L, LUA_MATHLIBNAME);
+    lua_getfield(L, -1, "fmod");
+    lua_setfield(L, -2, "mod");
+    lua_pushcfunction(L, mathPow);
+    lua_setfield(L, -2, "pow");
+    lua_pushcfunction(L, mathLdexp);
+    lua_setfield(L, -2, "ldexp");
+    lua_pushcfunction(L, mathLog10);
+    lua_setfield(L, -2, "log10");
+    lua_pop(L, 1);
+}
+
+int panicMessage(lua_State* L) LUA_ENTRY_NOEXCEPT {
+    const char* message = lua_tostring(L, -1);
+    std::fprintf(stderr, "Lua: unprotected error: %s\n", message != nullptr ? message : "?");
+    return 0;  // the interpreter aborts
+}
+
+std::string budgetText(int ms) {
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
 [[noreturn]] void raiseType(const char* functionName, int index, const char* typeName) {
@@ -81,19 +203,109 @@ void Lua::setLibraries(int flags) {
     libFlags = flags;
 }
 
+void Lua::setLimits(int budgetMs, std::size_t memoryBytes) {
+    turnBudgetMs = budgetMs;
+    memoryLimit = memoryBytes;
+}
+
+void Lua::restartTurnClock() {
+    turnStart = SteadyClock::now();
+}
+
+void* Lua::allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) {
+    Lua* self = static_cast<Lua*>(ud);
+    // Without a block, oldSize names the kind of object, not a size.
+    const std::size_t held = block != nullptr ? oldSize : 0;
+    if (newSize == 0) {
+        std::free(block);
+        self->memory -= held;
+        return nullptr;
+    }
+    if (newSize > held && self->memory - held + newSize > self->memoryLimit) {
+        // The interpreter collects all garbage and asks once more before it
+        // raises its out-of-memory error: the second refusal in a row is the
+        // one the script gets.
+        if (self->lastGrowthFailed) self->stop = Stop::OutOfMemory;
+        self->lastGrowthFailed = true;
+        return nullptr;
+    }
+    void* grown = std::realloc(block, newSize);
+    if (grown == nullptr) return nullptr;
+    self->memory = self->memory - held + newSize;
+    if (newSize > held) self->lastGrowthFailed = false;
+    return grown;
+}
+
+void Lua::guardHook(lua_State* L, lua_Debug*) {
+    Lua* self = fromState(L);
+    if (self == nullptr) return;
+    if (self->stop == Stop::None) {
+        const SteadyClock::time_point now = SteadyClock::now();
+        if (now - self->lastPoll >= std::chrono::milliseconds(kPollIntervalMs)) {
+            self->lastPoll = now;
+            if (Tarn_pollQuit()) self->stop = Stop::Quit;
+        }
+        if (self->stop == Stop::None &&
+            now - self->turnStart > std::chrono::milliseconds(self->turnBudgetMs)) {
+            self->stop = Stop::Timeout;
+        }
+    }
+    if (self->stop == Stop::None) return;
+    // From now on at every instruction of this thread: a pcall that caught
+    // the error gets no further than its next instruction.
+    lua_sethook(
+        L, [](lua_State* hooked, lua_Debug* ar) LUA_ENTRY_NOEXCEPT { guardHook(hooked, ar); },
+        LUA_MASKCOUNT, 1);
+    lua_pushliteral(L, "the script was stopped by the game");
+    lua_error(L);
+}
+
+void Lua::throwStop() {
+    const Stop reason = stop;
+    finished = true;
+    switch (reason) {
+        case Stop::Quit:
+            throw TarnQuit();
+        case Stop::Timeout:
+            throw TarnError(std::string(hostName) + ": " + script + " did not yield for " +
+                            budgetText(turnBudgetMs));
+        case Stop::OutOfMemory:
+            throw TarnError(std::string(hostName) + ": " + script + " ran out of memory (over " +
+                            std::to_string(memoryLimit >> 20) + " MiB)");
+        case Stop::None:
+            break;
+    }
+}
+
 void Lua::load(const std::string& fileName) {
     close();
-    luaState = luaL_newstate();
+    script = fileName;
+    memory = 0;
+    lastGrowthFailed = false;
+    stop = Stop::None;
+    // The allocator and the hook reach Lua through noexcept entries in the
+    // C build, like every other function Lua calls (LUA_ENTRY_NOEXCEPT).
+    luaState =
+        lua_newstate([](void* ud, void* block, std::size_t oldSize, std::size_t newSize)
+                         LUA_ENTRY_NOEXCEPT { return allocate(ud, block, oldSize, newSize); },
+                     this);
     if (luaState == nullptr) throw TarnError("Lua: cannot create the interpreter state");
+    lua_atpanic(luaState, panicMessage);
     setOwner(luaState, this);
     pendingError = nullptr;
     finished = true;
+    // Threads made later (the script's coroutine and its own) inherit it.
+    lua_sethook(
+        luaState,
+        [](lua_State* hooked, lua_Debug* ar) LUA_ENTRY_NOEXCEPT { guardHook(hooked, ar); },
+        LUA_MASKCOUNT, kHookInstructions);
 
     openLibrary(luaState, LUA_GNAME, luaopen_base);
     wrapLoader(luaState, "load", textOnlyLoad);
     wrapLoader(luaState, "loadfile", textOnlyLoadfile);
     lua_pushcfunction(luaState, textOnlyDofile);
     lua_setglobal(luaState, "dofile");
+    wrapLoader(luaState, "setmetatable", setmetatableWithoutFinalizer);
     openLibrary(luaState, LUA_COLIBNAME, luaopen_coroutine);
     if (libFlags & LIB_MATH) openLibrary(luaState, LUA_MATHLIBNAME, luaopen_math);
     if (libFlags & LIB_STRING) openLibrary(luaState, LUA_STRLIBNAME, luaopen_string);
@@ -102,10 +314,12 @@ void Lua::load(const std::string& fileName) {
         openLibrary(luaState, LUA_IOLIBNAME, luaopen_io);
         openLibrary(luaState, LUA_OSLIBNAME, luaopen_os);
     }
+    addLua50Names(luaState, (libFlags & LIB_MATH) != 0);
 
-    const int status = luaL_loadfilex(luaState, fileName.c_str(), "t");
-    if (status == LUA_ERRFILE) throw TarnError("Not exist : " + fileName);
+    const int status = loadScriptFile(luaState, fileName.c_str(), "t");
+    if (status == LUA_ERRFILE) throw TarnError(scriptFileError(luaState, fileName));
     if (status == LUA_ERRSYNTAX) throw TarnError("Lua Syntax error : " + fileName);
+    if (stop != Stop::None) throwStop();
     if (status != LUA_OK) {
         // Out of memory while compiling: the state stays open, without a
         // chunk to run.
@@ -128,7 +342,9 @@ void Lua::registerFunction(const char* name, lua_CFunction function) {
 
 void Lua::close() {
     if (luaState == nullptr) return;
+    closing = true;
     lua_close(luaState);
+    closing = false;
     luaState = nullptr;
     thread = nullptr;
     threadRef = LUA_NOREF;
@@ -138,6 +354,8 @@ void Lua::close() {
 
 void Lua::resume() {
     if (luaState == nullptr || finished) return;
+    turnStart = SteadyClock::now();
+    lastPoll = turnStart;
     int results = 0;
     const int status = lua_resume(thread, nullptr, 0, &results);
     if (status == LUA_YIELD) {
@@ -146,8 +364,16 @@ void Lua::resume() {
         // Returned or failed: a dead coroutine would answer every further
         // resume with one more error message on its stack.
         finished = true;
+        if (status != LUA_OK && !pendingError && stop == Stop::None) {
+            // The script's own error: it stops, and says why where a
+            // modder looks.
+            const char* message = lua_tostring(thread, -1);
+            std::fprintf(stderr, "%s: script error: %s\n", hostName,
+                         message != nullptr ? message : "(an error object that is not a string)");
+        }
         lua_settop(thread, 0);
     }
+    if (stop != Stop::None) throwStop();
     if (pendingError) {
         // Even a script that caught the Lua error with pcall does not get
         // past a failure of the game.
@@ -189,6 +415,10 @@ static bool runGuarded(lua_State* L, void (*work)(lua_State* L)) {
 }
 
 int runHostFunction(lua_State* L, void (*work)(lua_State* L)) {
+    // Detached while the state closes: nothing of a dying stage reaches the
+    // game.
+    Lua* owner = Lua::fromState(L);
+    if (owner != nullptr && owner->isClosing()) return 0;
     if (!runGuarded(L, work)) {
         lua_pushliteral(L, "host function failed");
         return lua_error(L);
@@ -205,4 +435,34 @@ int checkNumber(lua_State* L, const char* functionName, int index) {
 const char* checkString(lua_State* L, const char* functionName, int index) {
     if (lua_type(L, index) != LUA_TSTRING) raiseType(functionName, index, "STRING");
     return lua_tostring(L, index);
+}
+
+bool isInsideResourceTree(std::string_view text) {
+    // Read in place: the loaders call it from inside the interpreter, where
+    // nothing may throw.
+    if (text.empty() || text[0] == '/') return false;
+    int depth = 0;
+    bool inResource = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('/', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view part = text.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            depth -= 1;
+            // Back at the game folder or above it: outside the tree.
+            if (depth <= 0) inResource = false;
+            if (depth < 0) return false;
+            continue;
+        }
+        if (depth == 0) inResource = part == "resource";
+        depth += 1;
+    }
+    return inResource && depth >= 2;
+}
+
+void refusePath(const char* functionName, const std::string& path) {
+    throw TarnError(std::string(functionName) + "(): refused a path outside resource/: " + path);
 }

@@ -11,11 +11,31 @@
 // clean, and only then a Lua error unwinds the script. resume() rethrows the
 // pending error, unchanged (same type, same message), once lua_resume has
 // returned. A runtime error of the script's own is not an error of the game:
-// the script just stops.
+// the script just stops, and its message (file and line) goes to standard
+// error.
+//
+// Limits. A count hook runs every kHookInstructions instructions of the
+// script; it reads the clock and, at most every kPollIntervalMs, asks the
+// platform for a quit request (Tarn_pollQuit). A quit request, a turn longer
+// than the turn budget (kTurnBudgetMs) or an allocation past the memory cap
+// (kMemoryLimit, counted by the state's own allocator) stops the script: the
+// hook raises a Lua error at every following instruction, so that no pcall
+// can hold it, and resume() turns the reason into TarnQuit or a TarnError
+// naming the script once lua_resume has returned.
+//
+// Finalizers. In Lua 5.4 the interpreter switches hooks off while a __gc
+// metamethod runs, so no hook could stop one that loops. Scripts get Lua
+// 5.0's rule instead: a table's __gc field is an ordinary field, never called
+// (setmetatable leaves the table unmarked for finalization). Closing a state
+// detaches the host functions first: a host call made while it closes does
+// nothing.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <exception>
 #include <string>
+#include <string_view>
 
 // Built as C (RUNELLE_LUA_LONGJMP, set for script/ only), Lua unwinds its
 // errors by longjmp and no C++ exception may pass through its frames at all:
@@ -37,6 +57,11 @@ class Lua {
 public:
     enum LibraryFlag { LIB_MATH = 1, LIB_STRING = 2, LIB_TABLE = 4, LIB_IO = 8 };
 
+    static constexpr int kTurnBudgetMs = 2000;
+    static constexpr std::size_t kMemoryLimit = std::size_t{64} << 20;
+    static constexpr int kHookInstructions = 1000;
+    static constexpr int kPollIntervalMs = 10;
+
     Lua();
     virtual ~Lua();
     Lua(const Lua&) = delete;
@@ -51,6 +76,19 @@ public:
     // Only text chunks are accepted: precompiled bytecode is not checked by
     // the interpreter and could crash the game.
     virtual void load(const std::string& fileName);
+    // The name in the stop messages ("LevelManager: <script> did not yield
+    // for 2 s"); "Lua" unless the driver sets its own.
+    void setHostName(const char* name) { hostName = name; }
+    // The limits of the next load() (tests use small ones).
+    void setLimits(int turnBudgetMs, std::size_t memoryLimit);
+    // The script file of the last load().
+    const std::string& scriptName() const { return script; }
+    // Bytes the state holds now.
+    std::size_t memoryUsed() const { return memory; }
+    // Starts the turn budget anew: a host function that holds the game on
+    // purpose (BGM2's one-second fade) does not count against it.
+    void restartTurnClock();
+
     // Binds a host function to a global name; does nothing without a state.
     // ("register" is a reserved word of C++.)
     virtual void registerFunction(const char* name, lua_CFunction function);
@@ -78,12 +116,32 @@ public:
     // Keeps a host function's failure until resume() can rethrow it; the
     // first one wins.
     void keepPendingError(std::exception_ptr error);
+    // The state is being closed: host functions do nothing.
+    bool isClosing() const { return closing; }
 
 private:
+    enum class Stop { None, Quit, Timeout, OutOfMemory };
+    using SteadyClock = std::chrono::steady_clock;
+
+    static void* allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize);
+    static void guardHook(lua_State* L, struct lua_Debug* ar);
+    void throwStop();
+
     lua_State* thread;  // the script's coroutine, anchored in the registry
     int threadRef;
     bool finished;
+    bool closing = false;
     std::exception_ptr pendingError;
+
+    const char* hostName = "Lua";
+    std::string script;
+    int turnBudgetMs = kTurnBudgetMs;
+    std::size_t memoryLimit = kMemoryLimit;
+    std::size_t memory = 0;
+    bool lastGrowthFailed = false;
+    Stop stop = Stop::None;
+    SteadyClock::time_point turnStart;
+    SteadyClock::time_point lastPoll;
 };
 
 // Runs work(L) for a host function and returns its one result (nil) to Lua.
@@ -97,6 +155,14 @@ int runHostFunction(lua_State* L, void (*work)(lua_State* L));
 // the number is truncated toward zero, NaN giving 0 and huge values clamping
 // to the int range.
 int checkNumber(lua_State* L, const char* functionName, int index);
+// Paths a script names (FMF, BGM, BGM2, dofile, loadfile) stay inside the
+// game's resource/ tree: true for a relative path whose first component,
+// after "." and ".." are resolved by name, is resource. Links are not
+// followed: the installed game's resource/ is a tree of links.
+bool isInsideResourceTree(std::string_view path);
+// Raises "<functionName>(): refused a path outside resource/: <path>".
+[[noreturn]] void refusePath(const char* functionName, const std::string& path);
+
 // Exactly a Lua string (a number is rejected), else
 // "<functionName>(): Invalid parameter type. expected <index> to STRING type".
 // The text is valid while the argument is on the stack: use it at once.

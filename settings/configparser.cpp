@@ -3,18 +3,13 @@
 // are strict so that a typo in game.ini stops the program with a message
 // naming the key instead of silently turning into a zero.
 #include "settings/configparser.h"
-
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/tarn_error.h"
+#include "platform/tarn_file.h"
 
 namespace {
 
@@ -58,12 +53,6 @@ TarnError notDigit(const std::string& key, const std::string& text) {
     return TarnError("not digit value ... '" + key + "' -> '" + text + "'");
 }
 
-void writeAll(std::FILE* f, const std::string& data, const std::string& target) {
-    if (std::fwrite(data.data(), 1, data.size(), f) != data.size())
-        throw TarnError("ConfigParser.save(): can't write file '" + target +
-                        "': " + std::strerror(errno));
-}
-
 }  // namespace
 
 void ConfigParser::clear() {
@@ -75,16 +64,17 @@ void ConfigParser::clear() {
 void ConfigParser::load(const std::string& name) {
     clear();
     fileName = name;
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw TarnError("can't open file '" + name + "'");
-    // Read in blocks and look at the stream afterwards: a folder opens like a
-    // file and only fails on reading, which must not pass for an empty file.
-    std::string text;
-    char block[4096];
-    while (in.read(block, sizeof block), in.gcount() > 0)
-        text.append(block, static_cast<size_t>(in.gcount()));
-    if (in.bad()) throw TarnError("can't open file '" + name + "'");
+    // A folder, a FIFO or a device in place of the file, or one far too
+    // large, is refused before any byte is read.
+    const tarn::DataFile file = tarn::readDataFile(name, tarn::DataKind::Settings);
+    if (!file.ok) throw TarnError(tarn::withReason("can't open file '" + name + "'", file));
+    parse(file.bytes);
+}
 
+void ConfigParser::parse(const std::string& text) {
+    values.clear();
+    keyOrder.clear();
+    keyCount = 0;
     for (const std::string& rawLine : split(text, '\n')) {
         std::string line = rawLine.substr(0, rawLine.find('#'));
         std::vector<std::string> pieces = split(line, '=');
@@ -154,42 +144,9 @@ void ConfigParser::setBool(const std::string& key, bool value) {
 }
 
 void ConfigParser::save(const std::string& name) {
-    const std::string target = name.empty() ? fileName : name;
     std::string content;
     for (const std::string& key : keyOrder) content += key + " = " + values[key] + "\n";
-
-    // The records must survive a crash or a full disk mid-write: write a
-    // temporary file beside the target and only then rename it over it.
-    const std::string temp = target + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr)
-        throw TarnError("ConfigParser.save(): can't write file '" + target +
-                        "': " + std::strerror(errno));
-    try {
-        writeAll(f, content, target);
-        // On the disk before the rename: otherwise a power cut soon after
-        // may leave the new name on an empty file. A file system that cannot
-        // sync at all says EINVAL; the rename is still the best it offers.
-        if (std::fflush(f) != 0 || (fsync(fileno(f)) != 0 && errno != EINVAL))
-            throw TarnError("ConfigParser.save(): can't write file '" + target +
-                            "': " + std::strerror(errno));
-    } catch (...) {
-        std::fclose(f);
-        std::remove(temp.c_str());
-        throw;
-    }
-    if (std::fclose(f) != 0) {
-        int err = errno;
-        std::remove(temp.c_str());
-        throw TarnError("ConfigParser.save(): can't write file '" + target +
-                        "': " + std::strerror(err));
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        std::remove(temp.c_str());
-        throw TarnError("ConfigParser.save(): can't write file '" + target +
-                        "': " + std::strerror(err));
-    }
+    tarn::replaceFile(name.empty() ? fileName : name, content, "ConfigParser.save()");
 }
 
 void ConfigParser::printJson() {

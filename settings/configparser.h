@@ -12,7 +12,10 @@ public:
     virtual ~ConfigParser() = default;
 
     virtual void clear();
+    // Reads the file as a checked data file (platform/tarn_file.h).
     virtual void load(const std::string& fileName);
+    // Replaces the values by those of the text, as load does with a file's.
+    void parse(const std::string& text);
     virtual std::string getString(const std::string& key);
     virtual int getInt(const std::string& key);
     virtual float getFloat(const std::string& key);
@@ -21,11 +24,17 @@ public:
     virtual void setInt(const std::string& key, int value);
     virtual void setFloat(const std::string& key, float value);
     virtual void setBool(const std::string& key, bool value);
+    // Rewrites the whole file (the loaded one for an empty name) through a
+    // temporary file made exclusively beside it, which takes the old file's
+    // mode and is renamed over it; a symbolic link is written where it
+    // points and stays a link.
     virtual void save(const std::string& fileName);
     virtual void printJson();
     virtual void print();
 
     void checkKey(const std::string& key);
+    // The file last loaded (or named to load).
+    const std::string& getFileName() const { return fileName; }
 
 private:
     int keyCount = 0;

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/tarn_error.h"
+#include "platform/tarn_file.h"
 
 // ---- Layer2D ------------------------------------------------------------
 
@@ -54,18 +53,10 @@ void Layer2D::dump() const {
 namespace {
 
 std::vector<uint8_t> readWholeFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw TarnError("FMFLoader: cannot read file (" + fileName + ")");
-    // A folder opens but fails its first read, and the stream library reports
-    // that by throwing its own exception: turn it into the loader's message.
-    try {
-        std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-        if (in.bad()) throw TarnError("FMFLoader: cannot read file (" + fileName + ")");
-        return data;
-    } catch (const std::ios_base::failure&) {
-        throw TarnError("FMFLoader: cannot read file (" + fileName + ")");
-    }
+    const tarn::DataFile file = tarn::readDataFile(fileName, tarn::DataKind::Map);
+    if (!file.ok)
+        throw TarnError(tarn::withReason("FMFLoader: cannot read file (" + fileName + ")", file));
+    return std::vector<uint8_t>(file.bytes.begin(), file.bytes.end());
 }
 
 constexpr std::size_t HEADER_SIZE = 20;

@@ -75,7 +75,9 @@ SceneMain::~SceneMain() {
 }
 
 void SceneMain::start() {
-    saveData->load(GH::SAVE_DATA);
+    // Mended here too: another copy of the game or an editor may have
+    // damaged the file since the title read it.
+    loadOrCreateRecords(*saveData, GH::SAVE_DATA);
     Tarn_setBgmVolume(kFullVolume);
 
     levelManager->load(stageFolder(difficulty));

@@ -76,6 +76,12 @@ void requestQuit();  // a window-close event at the next Tarn_waitFrame
 // The window-close event arrives at the waits-th Tarn_waitFrame from now
 // (1 = the next one), to let a whole program run a number of frames.
 void requestQuitAfter(int waits);
+// Tarn_pollQuit answers true from its polls-th call from now on (1 = the
+// next one), as if the window were closed while a script turn runs; it also
+// answers true while Escape is held (setKey) or after SIGINT or SIGTERM.
+// pollCount() counts its calls since reset().
+void requestQuitAtPoll(int polls);
+int pollCount();
 
 // Simulated clock: Tarn_waitFrame sleeps by advancing it; tests may advance
 // it to stand for time spent drawing. sleepCount() counts 1 ms sleeps.

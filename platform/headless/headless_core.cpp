@@ -4,13 +4,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/headless/headless_state.h"
 #include "platform/tarn2.h"
+#include "platform/tarn_file.h"
 #include "platform/tarn_frame.h"
 #include "platform/tarn_input.h"
 #include "platform/tarn_log.h"
+#include "platform/tarn_quit.h"
 #include "platform/tarn_text.h"
 
 namespace headless::detail {
@@ -26,16 +27,11 @@ void record(const DrawCall& call) {
     if (s.recording) s.draws.push_back(call);
 }
 
-bool fileReadable(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    return static_cast<bool>(in);
-}
-
-bool readBmpSize(const std::string& fileName, int& width, int& height) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
-    unsigned char header[26];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+bool readBmpSize(const std::string& fileName, int& width, int& height, std::string* why) {
+    const tarn::DataFile file = tarn::readDataFile(fileName, tarn::DataKind::Image, 26);
+    if (why != nullptr) *why = file.why;
+    if (!file.ok || file.bytes.size() < 26) return false;
+    const auto* header = reinterpret_cast<const unsigned char*>(file.bytes.data());
     if (header[0] != 'B' || header[1] != 'M') return false;
     auto le32 = [&](int at) {
         uint32_t v = static_cast<uint32_t>(header[at]) |
@@ -102,6 +98,7 @@ void reset(int screenWidth, int screenHeight) {
     s.screenHeight = screenHeight;
     tarn::resetInput();
     tarn::resetFrameState();
+    tarn::resetQuitSignal();
 }
 
 void setRecording(bool on) {
@@ -169,6 +166,14 @@ void requestQuit() {
 }
 void requestQuitAfter(int waits) {
     state().quitCountdown = waits;
+}
+
+void requestQuitAtPoll(int polls) {
+    detail::State& s = state();
+    s.pollQuitAt = polls > 0 ? s.polls + polls : 0;
+}
+int pollCount() {
+    return state().polls;
 }
 
 uint32_t ticks() {
@@ -240,6 +245,14 @@ void Tarn_swapBuffers() {
 void Tarn_waitFrame(int intervalMs) {
     headless::detail::HeadlessFrame frame;
     tarn::waitFrame(frame, intervalMs);
+}
+
+bool Tarn_pollQuit() {
+    headless::detail::State& s = state();
+    s.polls += 1;
+    if (tarn::quitSignalled()) return true;
+    if (s.keys[TARN_KEY_ESCAPE] != 0) return true;
+    return s.pollQuitAt > 0 && s.polls >= s.pollQuitAt;
 }
 
 void Tarn_toggleCursor() {

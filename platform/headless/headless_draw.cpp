@@ -59,8 +59,10 @@ void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnM
     if (old != textures.end()) textures.erase(old);
     tarn::maskForm(mask);
     headless::detail::TextureInfo info;
-    if (!headless::detail::readBmpSize(fileName, info.width, info.height))
-        throw TarnError("Tarn_Texture::loadBmp : not found file: " + fileName);
+    std::string why;
+    if (!headless::detail::readBmpSize(fileName, info.width, info.height, &why))
+        throw TarnError("Tarn_Texture::loadBmp : not found file: " + fileName +
+                        (why.empty() ? "" : ": " + why));
     info.fileName = fileName;
     textures[key] = info;
 }

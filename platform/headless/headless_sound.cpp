@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Headless sound and music: the registry and single-music rules of the real
-// backend, with every call recorded. The loader checks that the file exists
-// and fails with the mixer's own words when it does not.
+// backend, with every call recorded. The loaders read and check the files as
+// the real backend does and fail with the same words.
 #include "platform/headless/headless_state.h"
 #include "platform/tarn2.h"
+#include "platform/tarn_wav.h"
 
 using headless::MusicCall;
 using headless::SoundCall;
@@ -12,8 +13,7 @@ using headless::detail::state;
 void Tarn_loadWAV(const std::string& key, const std::string& fileName) {
     auto& samples = state().samples;
     samples.erase(key);
-    if (!headless::detail::fileReadable(fileName))
-        throw TarnError("Tarn_loadWAV: Mix_LoadWAV_RW with NULL src(" + fileName + ")");
+    tarn::readCheckedWav(fileName);
     samples[key] = fileName;
 }
 
@@ -41,8 +41,7 @@ void Tarn_playBgm(const std::string& fileName, int loops, int fadeInMs) {
     // A new track always frees the previous one first, without a fade.
     s.musicLoaded = s.musicPlaying = false;
     s.musicFile.clear();
-    if (!headless::detail::fileReadable(fileName))
-        throw TarnError("Tarn_playBgm: Couldn't open '" + fileName + "'");
+    tarn::readMusicFile(fileName, 0);
     s.musicLoaded = s.musicPlaying = true;
     s.musicFile = fileName;
     if (s.recording) s.music.push_back(MusicCall{"play", fileName, loops, fadeInMs});

@@ -38,6 +38,8 @@ struct State {
     int16_t joyAxisX = 0;
     int16_t joyAxisY = 0;
     int quitCountdown = 0;  // the close event comes at the wait where it reaches 0
+    int pollQuitAt = 0;     // Tarn_pollQuit answers true from this call on (0: never)
+    int polls = 0;
 
     uint32_t clock = 0;
     int sleeps = 0;
@@ -63,9 +65,8 @@ struct State {
 State& state();
 
 void record(const DrawCall& call);
-// Reads width and height from a BMP header; false when the file is missing
-// or is not a BMP.
-bool readBmpSize(const std::string& fileName, int& width, int& height);
-bool fileReadable(const std::string& fileName);
+// Reads width and height from a BMP header, the file read as a data file;
+// false when it is missing, refused (why says why) or not a BMP.
+bool readBmpSize(const std::string& fileName, int& width, int& height, std::string* why = nullptr);
 
 }  // namespace headless::detail

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "platform/sdl/sdl_batch.h"
+#include "platform/sdl/sdl_files.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_frame.h"
 #include "platform/tarn_input.h"
 #include "platform/tarn_log.h"
+#include "platform/tarn_quit.h"
 #include "platform/tarn_text.h"
 
 namespace tarn_sdl {
@@ -64,6 +66,8 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     s.screenHeight = height;
     s.videoFlags = SDL_OPENGL | (fullScreen ? SDL_FULLSCREEN : 0);
 
+    // Ours before SDL's: SDL keeps handlers that are already there.
+    tarn::installQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         throw TarnError("Tarn_init: Couldn't initialize SDL");
     if (SDL_SetVideoMode(width, height, 0, s.videoFlags) == nullptr)
@@ -82,7 +86,7 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
 
     Tarn_setCaption("%s", caption.c_str());
 
-    if (SDL_Surface* icon = SDL_LoadBMP("resource/tarn.bmp")) {
+    if (SDL_Surface* icon = tarn_sdl::loadBmpFile("resource/tarn.bmp")) {
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);
     }
@@ -169,7 +173,7 @@ void Tarn_screenShot() {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceFrom(pixels.data(), w, h, 24, pitch, 0x0000FF, 0x00FF00, 0xFF0000, 0);
     if (surface == nullptr) return;
-    SDL_SaveBMP(surface, "tarnshot.bmp");
+    tarn_sdl::saveBmpFile(surface, "tarnshot.bmp");
     SDL_FreeSurface(surface);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/tarn2.h"
+#include "platform/tarn_wav.h"
 
 namespace {
 
@@ -16,20 +17,33 @@ std::map<std::string, Mix_Chunk*>& sounds() {
 }
 
 Mix_Music* music = nullptr;
+// The track is read whole (as a checked data file) and streamed from memory:
+// the bytes and their reader live as long as the music.
+std::string musicBytes;
+SDL_RWops* musicReader = nullptr;
 int musicVolume = MIX_MAX_VOLUME;
 
 void freeMusic() {
-    if (music == nullptr) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(music);
-    music = nullptr;
+    if (music != nullptr) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+    if (musicReader != nullptr) SDL_RWclose(musicReader);
+    musicReader = nullptr;
+    musicBytes.clear();
+}
+
+SDL_RWops* readerOf(const std::string& bytes) {
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 }  // namespace
 
 void Tarn_loadWAV(const std::string& key, const std::string& fileName) {
     if (sounds().count(key) != 0) Tarn_disposeWAV(key);
-    Mix_Chunk* chunk = Mix_LoadWAV(fileName.c_str());
+    const std::string bytes = tarn::readCheckedWav(fileName);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(readerOf(bytes), 1);
     if (chunk == nullptr)
         throw TarnError(std::string("Tarn_loadWAV: ") + Mix_GetError() + "(" + fileName + ")");
     sounds()[key] = chunk;
@@ -62,7 +76,9 @@ void Tarn_disposeWAV(const std::string& key) {
 void Tarn_playBgm(const std::string& fileName, int loops, int fadeInMs) {
     // A new track always replaces the old one at once, fading or not.
     freeMusic();
-    music = Mix_LoadMUS(fileName.c_str());
+    musicBytes = tarn::readMusicFile(fileName);
+    musicReader = readerOf(musicBytes);
+    music = Mix_LoadMUS_RW(musicReader);
     if (music == nullptr) throw TarnError(std::string("Tarn_playBgm: ") + Mix_GetError());
     int result =
         fadeInMs <= 0 ? Mix_PlayMusic(music, loops) : Mix_FadeInMusic(music, loops, fadeInMs);

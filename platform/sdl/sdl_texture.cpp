@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/sdl/sdl_batch.h"
+#include "platform/sdl/sdl_files.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_geometry.h"
@@ -57,8 +58,11 @@ const std::array<int, 3>& Texture::getMask() const {
 }
 
 SDL_Surface* Texture::loadBmp(const std::string& name) {
-    SDL_Surface* loaded = SDL_LoadBMP(name.c_str());
-    if (loaded == nullptr) throw TarnError("Tarn_Texture::loadBmp : not found file: " + name);
+    std::string why;
+    SDL_Surface* loaded = tarn_sdl::loadBmpFile(name, &why);
+    if (loaded == nullptr)
+        throw TarnError("Tarn_Texture::loadBmp : not found file: " + name +
+                        (why.empty() ? "" : ": " + why));
     // Red, green, blue, alpha in memory: what glTexImage wants as GL_RGBA.
     SDL_PixelFormat format{};
     format.BitsPerPixel = 32;

@@ -127,25 +127,10 @@ double median(std::vector<double> v) {
     return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-std::string clock(double frames) {
-    const int seconds = static_cast<int>(frames / 60 + 0.5);
-    char text[16];
-    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
-    return text;
-}
-
 // One line per run: the outcome, the counters and each boss with how long
 // it lived ("+" when it was still alive at the end).
 void printRun(const runner::StageRun& r) {
-    std::string boss;
-    if (r.bossAlive) boss = " boss hp " + std::to_string(r.bossHpPercent) + "%";
-    std::printf(
-        "%-6s seed %3llu: %-9s %s hits %2d chain %2d score %6d grade %d lost %3ds "
-        "banana %3ds low %s bosses: %s%s\n",
-        kNames[r.difficulty], static_cast<unsigned long long>(r.seed),
-        r.cleared ? "clear" : (r.timeOver ? "time over" : "failed"), clock(r.playTime).c_str(),
-        r.damageCount, r.chainMax, r.totalScore, r.grade, r.secondsLost, r.bananas,
-        clock(r.lowestLimit).c_str(), r.bossLog.c_str(), boss.c_str());
+    std::printf("%s\n", runner::describeRun(r).c_str());
     std::fflush(stdout);
 }
 
@@ -188,12 +173,12 @@ void printTable(const std::vector<runner::StageRun>& runs, const Options& o) {
         std::snprintf(rate, sizeof rate, "%d%%", clears * 100 / total);
         const std::string bossText =
             bossHp.empty() ? std::string("-") : std::to_string(static_cast<int>(median(bossHp)));
-        std::printf("%-7s %6s %6d %5d %6s %6s %6s %7.0f %6.1f %5.1f %5.1f %6.1f %6.1f %6d %6s\n",
-                    kNames[d], rate, overs, errors,
-                    times.empty() ? "-" : clock(median(times)).c_str(),
-                    left.empty() ? "-" : clock(median(left)).c_str(), clock(median(low)).c_str(),
-                    median(scores), median(grades), median(hits), median(lost), median(bananas),
-                    median(chains), chainMax, bossText.c_str());
+        std::printf(
+            "%-7s %6s %6d %5d %6s %6s %6s %7.0f %6.1f %5.1f %5.1f %6.1f %6.1f %6d %6s\n", kNames[d],
+            rate, overs, errors, times.empty() ? "-" : runner::clockText(median(times)).c_str(),
+            left.empty() ? "-" : runner::clockText(median(left)).c_str(),
+            runner::clockText(median(low)).c_str(), median(scores), median(grades), median(hits),
+            median(lost), median(bananas), median(chains), chainMax, bossText.c_str());
     }
     std::printf(
         "\nclear rate: share of runs cleared. Of the clears: time (median clear time),\n"

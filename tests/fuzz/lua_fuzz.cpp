@@ -34,7 +34,7 @@
 #include "platform/tarn_error.h"
 #include "script/levelmanager.h"
 #include "settings/sysinfo.h"
-#include "tests/support/autopilot.h"
+#include "tools/stagecheck/autopilot.h"
 #include "tests/support/fmf_builder.h"
 #include "tests/support/headless_runner.h"
 #include "tests/support/world_check.h"

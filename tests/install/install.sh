@@ -139,10 +139,10 @@ appstreamcli validate --no-net "$prefix/share/metainfo/org.runelle2.runelle2.met
     e2e_fail "metainfo rejected"
 
 # --help and --version answer without starting the game or making a folder.
-HOME="$E2E_TMP/no home" "$launcher" --version | grep -qx "RUNELLE DRIVE 2 [0-9.]*" ||
-    e2e_fail "--version: $("$launcher" --version)"
-HOME="$E2E_TMP/no home" "$launcher" --help | grep -q "The installed game data: $data$" ||
-    e2e_fail "--help does not name the data: $("$launcher" --help)"
+answer=$(HOME="$E2E_TMP/no home" "$launcher" --version)
+grep -qx "RUNELLE DRIVE 2 [0-9.]*" <<<"$answer" || e2e_fail "--version: $answer"
+answer=$(HOME="$E2E_TMP/no home" "$launcher" --help)
+grep -qxF "The installed game data: $data" <<<"$answer" || e2e_fail "--help does not name the data: $answer"
 [ ! -e "$E2E_TMP/no home" ] || e2e_fail "--help made the per-user folder"
 
 # Reproducible: two installations with the same SOURCE_DATE_EPOCH are the same
@@ -190,6 +190,15 @@ quit_with_escape
     e2e_fail "links made again although the installation did not change"
 [ "$(snapshot)" = "$before" ] || e2e_fail "the installed tree was written to"
 e2e_log "second start: ok"
+
+# The modders' check, installed beside the game, in the per-user folder.
+(cd "$user" && "$prefix/bin/runelle2-stagecheck" resource/level/easy) >"$E2E_TMP/check.out" 2>&1 ||
+    e2e_fail "runelle2-stagecheck: $(cat "$E2E_TMP/check.out")"
+grep -Eq '^EASY +seed +1: (clear|time over) ' "$E2E_TMP/check.out" ||
+    e2e_fail "runelle2-stagecheck printed no balance line: $(cat "$E2E_TMP/check.out")"
+[ "$(cat "$save")" = "$records" ] || e2e_fail "the stage check changed the records"
+[ "$(snapshot)" = "$before" ] || e2e_fail "the installed tree was written to"
+e2e_log "stage check: ok"
 
 # ---- an upgrade ---------------------------------------------------------------
 # A user's own settings naming the save file inside resource/; a link left by

@@ -69,15 +69,19 @@ echo "$tags"
 desktop-file-validate "$root/usr/share/applications/runelle2.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.runelle2.runelle2.metainfo.xml" ||
     fail "appstreamcli validate"
+for f in "$root"/usr/share/man/man6/*.6.gz; do
+    zcat "$f" >"$tmp/page" || fail "man page $f not gzip"
+    lint=$(mandoc -Tlint -W warning "$tmp/page" 2>&1)
+    [ -z "$lint" ] || fail "mandoc $(basename "$f"): $lint"
+done
 page="$tmp/runelle2.6"
-zcat "$root/usr/share/man/man6/runelle2.6.gz" >"$page" || fail "man page not gzip"
-lint=$(mandoc -Tlint -W warning "$page" 2>&1)
-[ -z "$lint" ] || fail "mandoc: $lint"
+zcat "$root/usr/share/man/man6/runelle2.6.gz" >"$page"
 
 # ---- one version everywhere ---------------------------------------------------------
 [ "$(HOME=$tmp "$root/usr/games/runelle2" --version)" = "RUNELLE DRIVE 2 $version" ] ||
     fail "launcher --version: $(HOME=$tmp "$root/usr/games/runelle2" --version)"
-HOME=$tmp "$root/usr/games/runelle2" --help | grep -q "man 6 runelle2" || fail "launcher --help"
+help=$(HOME=$tmp "$root/usr/games/runelle2" --help)
+grep -q "man 6 runelle2" <<<"$help" || fail "launcher --help: $help"
 news=$(grep -m 1 '^## ' "$source/NEWS.md")
 [[ $news =~ ^"## $version ("([0-9]{4}-[0-9]{2}-[0-9]{2})")"$ ]] || fail "NEWS.md begins with $news"
 date=${BASH_REMATCH[1]}

@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -80,6 +81,34 @@ using faults::after;
 using faults::before;
 
 extern "C" {
+
+int mkstemp(char* pattern) {
+    static auto real = faults::next<int (*)(char*)>("mkstemp");
+    if (before("mkstemp")) {
+        faults::after();
+        errno = faults::failErrorNumber();
+        return -1;
+    }
+    const int fd = real(pattern);
+    after();
+    return fd;
+}
+
+int mkstemp64(char* pattern) {
+    return mkstemp(pattern);
+}
+
+int fchmod(int fd, mode_t mode) {
+    static auto real = faults::next<int (*)(int, mode_t)>("fchmod");
+    if (before("fchmod")) {
+        faults::after();
+        errno = faults::failErrorNumber();
+        return -1;
+    }
+    const int r = real(fd, mode);
+    after();
+    return r;
+}
 
 FILE* fopen(const char* path, const char* mode) {
     static auto real = faults::next<FILE* (*)(const char*, const char*)>("fopen");

@@ -3,8 +3,8 @@
 // library's file calls in the test program only (file_faults.cpp): the game
 // code is the shipped one and knows nothing of it.
 //
-// While armed, every call the save makes (fopen, fwrite, fflush, fsync,
-// fclose, rename, remove) is one step. Step i offers two points: point 2i
+// While armed, every call the save makes (mkstemp, fchmod, fopen, fwrite,
+// fflush, fsync, fclose, rename, remove) is one step. Step i offers two points: point 2i
 // just before the call, point 2i + 1 just after it returned. At the chosen
 // point the process is killed with SIGKILL (a crash, the power cord), or
 // the chosen call fails with an error as a full or broken disk reports it.

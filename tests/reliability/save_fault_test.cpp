@@ -128,8 +128,8 @@ TEST_F(SaveFaults, TheSeamSeesEveryCallOfTheSave) {
     p.save("");
     const std::vector<std::string> names = faults::stepNames();
     faults::disarm();
-    const std::vector<std::string> expected = {"fopen", "fwrite", "fflush",
-                                               "fsync", "fclose", "rename"};
+    const std::vector<std::string> expected = {"mkstemp", "fchmod", "fwrite", "fflush",
+                                               "fsync",   "fclose", "rename"};
     EXPECT_EQ(names, expected);
 }
 
@@ -190,7 +190,7 @@ TEST_F(SaveFaults, AFileSizeLimitInTheMiddleOfTheBytesKeepsTheOldFile) {
 }
 
 TEST_F(SaveFaults, AFailingCallReportsTheFileAndKeepsTheOldOne) {
-    const int steps = 6;  // fopen fwrite fflush fsync fclose rename
+    const int steps = 7;  // mkstemp fchmod fwrite fflush fsync fclose rename
     for (int step = 0; step < steps; ++step) {
         for (const int error : {ENOSPC, EIO}) {
             const std::string what = "step " + std::to_string(step) + ", " + std::strerror(error);
@@ -198,19 +198,29 @@ TEST_F(SaveFaults, AFailingCallReportsTheFileAndKeepsTheOldOne) {
                 saveNewRecords([step, error] { faults::armFailure(step, error); });
                 ADD_FAILURE() << what << ": the save did not fail";
             } catch (const TarnError& e) {
-                EXPECT_EQ(std::string(e.what()), "ConfigParser.save(): can't write file '" + save +
-                                                     "': " + std::strerror(error))
-                    << what;
+                // The temporary file names its folder; every later step the
+                // file it was to replace.
+                const std::string expected =
+                    step == 0 ? "ConfigParser.save(): can't create a temporary file in '" +
+                                    dir.string() + "': " + std::strerror(error)
+                              : "ConfigParser.save(): can't write file '" + save +
+                                    "': " + std::strerror(error);
+                EXPECT_EQ(std::string(e.what()), expected) << what;
             }
             faults::disarm();
             expectOldOrNew(what, false, true);
+            // A failed save leaves no temporary file behind.
+            for (const auto& entry : fs::directory_iterator(dir)) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_TRUE(name == "save.dat" || name == "save.dat.lock") << what << ": " << name;
+            }
         }
     }
 }
 
 TEST_F(SaveFaults, AFileSystemThatCannotSyncStillSaves) {
-    saveNewRecords([] { faults::armFailure(3, EINVAL); });
-    EXPECT_EQ(faults::stepNames().size(), 0u);  // disarmed after the save
+    saveNewRecords([] { faults::armFailure(4, EINVAL); });  // fsync
+    EXPECT_EQ(faults::stepNames().size(), 0u);              // disarmed after the save
     const std::string now = readAll(save);
     EXPECT_EQ(now, newText);
 }

@@ -11,6 +11,7 @@
 
 #include "game/enemies/enemy.h"
 #include "object_fixture.h"
+#include "tests/support/wav_builder.h"
 
 class EnemyTest : public ObjectTest {
 protected:
@@ -24,7 +25,7 @@ protected:
         headless::addTexture("enemy2", 512, 512);
         headless::addTexture("font2", 64, 128);
         std::filesystem::path wav = std::filesystem::temp_directory_path() / "runelle_enemy.wav";
-        { std::ofstream(wav) << "RIFF"; }
+        wavtest::writeTinyWav(wav.string());
         for (const char* key : {"crash", "destroy1", "destroy2", "destroy3"}) {
             Tarn_loadWAV(key, wav.string());
         }

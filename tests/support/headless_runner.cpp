@@ -19,6 +19,7 @@
 #include "platform/tarn2.h"
 #include "platform/tarn_text.h"
 #include "settings/sysinfo.h"
+#include "tests/support/wav_builder.h"
 
 namespace runner {
 
@@ -129,7 +130,11 @@ GameFolder::GameFolder(const std::string& name,
                 [&](const fs::path& p) { writeBmpHeader(p, image.width, image.height); });
     }
     provide(dir, "resource/font/font.bmp", [](const fs::path& p) { writeBmpHeader(p, 512, 288); });
-    auto placeholderSound = [](const fs::path& p) { std::ofstream(p) << "RIFF"; };
+    // Sounds the loaders accept: a tiny WAV, and an Ogg for the .ogg names.
+    auto placeholderSound = [](const fs::path& p) {
+        std::ofstream(p, std::ios::binary)
+            << (p.extension() == ".ogg" ? std::string("OggS") : wavtest::tinyWav());
+    };
     for (const char* sound : kSounds)
         provide(dir, std::string("resource/sound/") + sound, placeholderSound);
     for (int i = 1; i <= 10; ++i) {
@@ -179,71 +184,6 @@ bool GameFolder::exists(const std::string& relative) const {
 
 void GameFolder::remove(const std::string& relative) {
     fs::remove(dir / relative);
-}
-
-HeadlessRunner::HeadlessRunner(GameFolder& folder, uint64_t seed) : oldDir(fs::current_path()) {
-    fs::current_path(folder.root());
-    headless::reset();
-    GH::load();
-    // What the program start leaves: every shared value 0 or empty.
-    resetEnemyModule();
-    difficulty = 0;
-    dmg1Val = dmg2Val = dmg2Time = 0;
-    ::currentScene = 0;
-    frameInterval = 16;
-    Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, false);
-    Tarn_seedRandom(seed);
-    loadResources();
-}
-
-HeadlessRunner::~HeadlessRunner() {
-    delete sceneTitle;
-    delete sceneMain;
-    sceneTitle = nullptr;
-    sceneMain = nullptr;
-    Tarn_quit();
-    headless::setRecording(false);
-    std::error_code ec;
-    fs::current_path(oldDir, ec);
-}
-
-void HeadlessRunner::frame() {
-    Tarn_clearScreen();
-    dispatchScene();
-    if (GH::DEBUG) Tarn_drawFps(280, GH::HEIGHT - 32);
-    Tarn_swapBuffers();
-    Tarn_waitFrame(frameInterval);
-    frameCount += 1;
-}
-
-void HeadlessRunner::frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-}
-
-void HeadlessRunner::setMouse(int x, int y) {
-    headless::setMouse(x, y);
-}
-
-void HeadlessRunner::setButtons(uint8_t mouseMask) {
-    headless::setMouseButtons(mouseMask);
-}
-
-void HeadlessRunner::click(int x, int y, uint8_t mouseMask) {
-    setMouse(x, y);
-    setButtons(mouseMask);
-    frame();
-    setButtons(0);
-    frame();
-}
-
-SceneMain& HeadlessRunner::main() const {
-    return *sceneMain;
-}
-SceneTitle& HeadlessRunner::title() const {
-    return *sceneTitle;
-}
-int HeadlessRunner::currentScene() const {
-    return ::currentScene;
 }
 
 std::vector<DrawnText> drawnTexts() {

@@ -26,6 +26,7 @@
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
+#include "tests/support/wav_builder.h"
 
 class ObjectTest : public ::testing::Test {
 protected:
@@ -35,9 +36,9 @@ protected:
         headless::addTexture("enemy", 512, 256);
         headless::addTexture("shot", 256, 256);
         headless::addTexture("effect", 256, 256);
-        // The headless sound loader only checks that the file can be read.
+        // The headless sound loader reads and checks the file as the real one.
         std::filesystem::path wav = std::filesystem::temp_directory_path() / "runelle_objects.wav";
-        { std::ofstream(wav) << "RIFF"; }
+        wavtest::writeTinyWav(wav.string());
         for (const char* key : {"shot", "move"}) Tarn_loadWAV(key, wav.string());
         Tarn_seedRandom(12345);
 

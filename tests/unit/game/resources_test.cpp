@@ -15,6 +15,7 @@
 #include "game/scenes/scenedispatch.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
+#include "tests/support/wav_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -35,9 +36,11 @@ void writeBmp(const fs::path& path, int w, int h) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(header), 54);
 }
 
-void touch(const fs::path& path) {
+// A sound the loaders accept: a tiny WAV, or the start of an Ogg stream.
+void sound(const fs::path& path) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path) << "RIFF";
+    std::ofstream(path, std::ios::binary)
+        << (path.extension() == ".ogg" ? std::string("OggS") : wavtest::tinyWav());
 }
 
 // A resource tree in a temporary folder, made the working directory.
@@ -61,8 +64,8 @@ protected:
              {"shot",  "destroy1",    "destroy2", "move",  "item",  "click", "crash", "damage",
               "clock", "reflect_hit", "pi",       "title", "clear", "kin",   "v1",    "v2",
               "v3",    "v4",          "v5",       "v6",    "v7",    "v8",    "v9",    "v10"})
-            touch(root / "resource/sound" / (std::string(name) + ".wav"));
-        touch(root / "resource/sound/destroy3.ogg");
+            sound(root / "resource/sound" / (std::string(name) + ".wav"));
+        sound(root / "resource/sound/destroy3.ogg");
         fs::current_path(root);
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
+#include "tests/support/wav_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,8 @@ protected:
         headless::setRecording(true);
         dir = fs::temp_directory_path() / ("runelle2_snd_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        for (const char* name : {"a.wav", "b.ogg", "c.ogg"}) std::ofstream(dir / name) << "x";
+        std::ofstream(dir / "a.wav", std::ios::binary) << wavtest::tinyWav();
+        for (const char* name : {"b.ogg", "c.ogg"}) std::ofstream(dir / name) << "x";
     }
     void TearDown() override {
         headless::setRecording(false);

@@ -20,7 +20,7 @@
 #include "game/world/pools.h"
 #include "game/world/stagestate.h"
 #include "platform/tarn_error.h"
-#include "tests/support/autopilot.h"
+#include "tools/stagecheck/autopilot.h"
 #include "tests/support/headless_runner.h"
 #include "tests/support/world_check.h"
 

@@ -4,6 +4,9 @@
 #include "game/scenes/savedata.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,14 +55,198 @@ TEST_F(SaveDataTest, MissingFileIsCreatedWithTheThirteenDefaultsInOrder) {
     EXPECT_FALSE(save.getBool("HELL_CLEAR"));
 }
 
+const char* const kDefaults =
+    "EASY = 215999\nNORMAL = 215999\nHARD = 215999\nHELL = 215999\n"
+    "EASY_SCORE = 0\nNORMAL_SCORE = 0\nHARD_SCORE = 0\nHELL_SCORE = 0\n"
+    "HELL_CLEAR = false\n"
+    "EASY_GRADE = 0\nNORMAL_GRADE = 0\nHARD_GRADE = 0\nHELL_GRADE = 0\n";
+
 TEST_F(SaveDataTest, ExistingFileIsLoadedNotReplaced) {
-    std::ofstream(file) << "EASY = 100\n";
+    const std::string mine = std::string(kDefaults) + "EXTRA = kept\n";
+    std::ofstream(file) << mine;
     ConfigParser save;
     loadOrCreateRecords(save, file);
-    EXPECT_EQ(save.getInt("EASY"), 100);
-    EXPECT_EQ(readFile(file), "EASY = 100\n");
-    // A key that is missing from a readable file is not defaulted.
-    EXPECT_THROW(save.getInt("NORMAL"), TarnError);
+    EXPECT_EQ(readFile(file), mine);
+    EXPECT_EQ(save.getString("EXTRA"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(file + ".damaged"));
+}
+
+// An empty, cut-off or hand-broken file: what can be read is kept, the rest
+// takes the defaults, the damaged file stays beside it, a line says so.
+TEST_F(SaveDataTest, ADamagedFileKeepsWhatCanBeReadAndIsKeptBeside) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int easy, hellScore;
+        bool hellClear;
+    };
+    const std::string full =
+        "EASY = 100\nNORMAL = 215999\nHARD = 215999\nHELL = 215999\n"
+        "EASY_SCORE = 0\nNORMAL_SCORE = 0\nHARD_SCORE = 0\nHELL_SCORE = 77\n"
+        "HELL_CLEAR = true\nEASY_GRADE = 0\nNORMAL_GRADE = 0\n"
+        "HARD_GRADE = 0\nHELL_GRADE = 3\n";
+    const Case cases[] = {
+        {"empty", "", 215999, 0, false},
+        {"cut off in the ninth line", full.substr(0, full.find("HELL_CLEAR") + 6), 100, 77, false},
+        {"only the first record", "EASY = 100\n", 100, 0, false},
+        {"a malformed value", "EASY = -5\nHELL_SCORE = 77\nHELL_CLEAR = maybe\n", 215999, 77,
+         false},
+        {"binary noise", std::string("\0\xff\x01=\n=", 6), 215999, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file + ".damaged");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        ConfigParser save;
+        ::testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(loadOrCreateRecords(save, file)) << c.what;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("'" + file + "' was damaged"), std::string::npos) << c.what << said;
+        EXPECT_NE(said.find("'" + file + ".damaged'"), std::string::npos) << c.what << said;
+        EXPECT_EQ(readFile(file + ".damaged"), c.text) << c.what;
+        EXPECT_EQ(save.getInt("EASY"), c.easy) << c.what;
+        EXPECT_EQ(save.getInt("HELL_SCORE"), c.hellScore) << c.what;
+        EXPECT_EQ(save.getBool("HELL_CLEAR"), c.hellClear) << c.what;
+        EXPECT_EQ(save.getInt("HARD_GRADE"), 0) << c.what;
+        // The mended file is whole: the next start reads it without a word.
+        ConfigParser again;
+        ::testing::internal::CaptureStderr();
+        loadOrCreateRecords(again, file);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
+        EXPECT_EQ(again.getInt("EASY"), c.easy) << c.what;
+    }
+}
+
+// Only a missing file gets the defaults: one that is there but cannot be
+// read ends the run with a message naming it, and is left as it is.
+TEST_F(SaveDataTest, AFileThatCannotBeReadIsLeftAlone) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*make)(const std::string&);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& f) { fs::create_directory(f); }, "'"},
+        {"a FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); },
+         "': not a regular file (a FIFO)"},
+        {"/dev/zero behind a link",
+         [](const std::string& f) { fs::create_symlink("/dev/zero", f); },
+         "': not a regular file (a character device)"},
+        {"a 1 GiB file",
+         [](const std::string& f) { fs::resize_file((std::ofstream(f), f), 1 << 30); },
+         "': too large (1073741824 bytes, at most 1 MiB)"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(file);
+        c.make(file);
+        const auto type = fs::symlink_status(file).type();
+        ConfigParser save;
+        try {
+            loadOrCreateRecords(save, file);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const TarnError& e) {
+            EXPECT_EQ(std::string(e.what()), "can't read save file '" + file + c.why) << c.what;
+        }
+        EXPECT_EQ(fs::symlink_status(file).type(), type) << c.what;
+        EXPECT_FALSE(fs::exists(file + ".damaged")) << c.what;
+        // The same for a save made while the file is so.
+        save.clear();
+        save.setInt("EASY", 1);
+        EXPECT_THROW(saveRecords(save, file), TarnError) << c.what;
+        EXPECT_EQ(fs::symlink_status(file).type(), type) << c.what;
+    }
+    fs::remove_all(file);
+}
+
+// Two games in one folder: B read the records before A saved a clear; B's
+// saves merge with the file and lower none of A's records.
+TEST_F(SaveDataTest, NoCopyLowersAnotherCopysRecords) {
+    ConfigParser first;
+    loadOrCreateRecords(first, file);
+    ConfigParser a, b;
+    loadOrCreateRecords(a, file);
+    loadOrCreateRecords(b, file);
+    EXPECT_TRUE(recordClearTime(a, 3, 4000, 215999));
+    recordHellClear(a);
+    EXPECT_TRUE(recordScore(a, 0, 900, 0));
+    EXPECT_TRUE(recordGrade(a, 1, 4, 0));
+    // B, still holding the defaults, beats one of A's records and loses to
+    // the others.
+    EXPECT_TRUE(recordClearTime(b, 3, 5000, 215999));
+    EXPECT_TRUE(recordScore(b, 0, 500, 0));
+    EXPECT_TRUE(recordScore(b, 2, 300, 0));
+    EXPECT_TRUE(recordGrade(b, 1, 2, 0));
+    ConfigParser disk;
+    disk.load(file);
+    EXPECT_EQ(disk.getInt("HELL"), 4000);
+    EXPECT_TRUE(disk.getBool("HELL_CLEAR"));
+    EXPECT_EQ(disk.getInt("EASY_SCORE"), 900);
+    EXPECT_EQ(disk.getInt("HARD_SCORE"), 300);
+    EXPECT_EQ(disk.getInt("NORMAL_GRADE"), 4);
+    // And B's parser now holds the merged records.
+    EXPECT_EQ(b.getInt("HELL"), 4000);
+    EXPECT_TRUE(b.getBool("HELL_CLEAR"));
+}
+
+// Two games saving at the same time, each from the copy it read at its
+// start: when both are done the file holds the best of each.
+TEST_F(SaveDataTest, TwoGamesSavingAtOnceKeepEachOthersRecords) {
+    ConfigParser first;
+    loadOrCreateRecords(first, file);
+    constexpr int kSaves = 60;
+    pid_t children[2];
+    for (int who = 0; who < 2; ++who) {
+        std::fflush(nullptr);
+        children[who] = fork();
+        if (children[who] == 0) {
+            int status = 0;
+            try {
+                ConfigParser game;
+                loadOrCreateRecords(game, file);
+                for (int i = 1; i <= kSaves; ++i) {
+                    recordScore(game, who == 0 ? 0 : 2, i, i - 1);
+                    recordClearTime(game, who == 0 ? 1 : 3, SAVE_TIME_MAX - i,
+                                    SAVE_TIME_MAX - i + 1);
+                }
+            } catch (const TarnError&) {
+                status = 1;
+            }
+            _exit(status);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    ConfigParser disk;
+    disk.load(file);
+    EXPECT_EQ(disk.getInt("EASY_SCORE"), kSaves);
+    EXPECT_EQ(disk.getInt("HARD_SCORE"), kSaves);
+    EXPECT_EQ(disk.getInt("NORMAL"), SAVE_TIME_MAX - kSaves);
+    EXPECT_EQ(disk.getInt("HELL"), SAVE_TIME_MAX - kSaves);
+}
+
+// A save file that is a link is written where it points (the link stays),
+// and a save keeps the file's mode.
+TEST_F(SaveDataTest, ALinkStaysALinkAndTheModeIsKept) {
+    namespace fs = std::filesystem;
+    const fs::path real = dir / "elsewhere" / "records.dat";
+    fs::create_directories(real.parent_path());
+    std::ofstream(real) << kDefaults;
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("elsewhere/records.dat", file);
+    ConfigParser save;
+    loadOrCreateRecords(save, file);
+    EXPECT_TRUE(recordScore(save, 1, 42, 0));
+    EXPECT_TRUE(fs::is_symlink(file));
+    ConfigParser disk;
+    disk.load(real.string());
+    EXPECT_EQ(disk.getInt("NORMAL_SCORE"), 42);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& entry : fs::directory_iterator(real.parent_path()))
+        EXPECT_EQ(entry.path().filename(), "records.dat") << "a temporary file was left";
 }
 
 TEST_F(SaveDataTest, UpdateRulesNeverOverwriteOnTies) {

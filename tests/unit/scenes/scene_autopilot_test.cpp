@@ -24,7 +24,7 @@
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "settings/configparser.h"
-#include "tests/support/autopilot.h"
+#include "tools/stagecheck/autopilot.h"
 #include "tests/support/headless_runner.h"
 
 namespace {

@@ -8,13 +8,17 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <lua.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/objects/back.h"
+#include "platform/tarn_quit.h"
 #include "tests/support/enemy_fixture.h"
 #include "tools/fmfmake/fmftext.h"
 
@@ -23,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Each test runs in a scratch folder of its own, holding a stage folder
-// "stage" and the music folder the host functions name.
+// "resource/level/stage" and the music folder the host functions name.
 class LevelManagerTest : public EnemyTest {
 protected:
     void SetUp() override {
@@ -33,7 +37,7 @@ protected:
               ("runelle_levelmanager_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        fs::create_directories(dir / "stage");
+        fs::create_directories(dir / "resource/level/stage");
         fs::create_directories(dir / "resource/sound");
         for (const char* track : {"stage1.ogg", "boss1.ogg"}) {
             std::ofstream(dir / "resource/sound" / track) << "OggS";
@@ -63,8 +67,8 @@ protected:
     }
 
     void loadScript(const std::string& text) {
-        write(dir / "stage/run.lua", text);
-        manager.load("stage");
+        write(dir / "resource/level/stage/run.lua", text);
+        manager.load("resource/level/stage");
     }
 
     // Runs frames until pred holds; the frame (0-based) it first held after,
@@ -164,7 +168,7 @@ TEST_F(LevelManagerTest, EachHostFunctionSetsItsValue) {
     EXPECT_EQ(limitMax, 5400);
     EXPECT_EQ(dmg1Val, 3);
     EXPECT_EQ(dmg2Val, 4);
-    EXPECT_EQ(dmg2Time, -5);
+    EXPECT_EQ(dmg2Time, 0);  // a drain period below 0 is none
     EXPECT_EQ(rank, 2);
     EXPECT_EQ(getKindHitPoints(3), 77);
     EXPECT_EQ(bananaTimes, (std::vector<int>{1800, 720}));
@@ -179,20 +183,20 @@ TEST_F(LevelManagerTest, EachHostFunctionSetsItsValue) {
     EXPECT_TRUE(manager.lua->isFinished());
 }
 
-TEST_F(LevelManagerTest, NumbersAreTruncatedAndSecondsClampToTheIntRange) {
+TEST_F(LevelManagerTest, NumbersAreTruncatedAndSecondsClampToAnHour) {
     struct Case {
         const char* call;
         int limitFrames;
     };
     const Case cases[] = {
         {"LIMIT(1.99)", 60},
-        {"LIMIT(-1.99)", -60},
+        {"LIMIT(-1.99)", 0},
         {"LIMIT(0/0)", 0},
-        {"LIMIT(40000000)", INT_MAX},  // 2.4e9 frames
-        {"LIMIT(1e300)", INT_MAX},
-        {"LIMIT(-1e300)", INT_MIN},
-        {"LIMIT(math.huge)", INT_MAX},
-        {"LIMIT(math.maxinteger)", INT_MAX},
+        {"LIMIT(40000000)", 216000},  // an hour
+        {"LIMIT(1e300)", 216000},
+        {"LIMIT(-1e300)", 0},
+        {"LIMIT(math.huge)", 216000},
+        {"LIMIT(math.maxinteger)", 216000},
     };
     for (const Case& c : cases) {
         loadScript(c.call);
@@ -202,8 +206,8 @@ TEST_F(LevelManagerTest, NumbersAreTruncatedAndSecondsClampToTheIntRange) {
     }
     loadScript("BANANA(-40000000) WAIT(1e20)");
     manager.update();
-    EXPECT_EQ(bananaTimes.back(), INT_MIN);
-    EXPECT_EQ(levelmanager::waitCounter, INT_MAX);
+    EXPECT_EQ(bananaTimes.back(), 0);
+    EXPECT_EQ(levelmanager::waitCounter, 216000);
 }
 
 TEST_F(LevelManagerTest, EnemyPlacesAtTruncatedPositionsAndTakesTheAttributeOnlyAsFourthOfFour) {
@@ -296,14 +300,14 @@ TEST_F(LevelManagerTest, QuitDuringBgm2ReachesTheCallerAsTheQuitRequest) {
 }
 
 TEST_F(LevelManagerTest, GameErrorsInsideHostFunctionsReachTheCallerUnchanged) {
-    write(dir / "stage/bad.fmf", "FMX_0000000000000000");
+    write(dir / "resource/level/stage/bad.fmf", "FMX_0000000000000000");
     struct Case {
         const char* script;
         std::string message;
     };
     const Case cases[] = {
         {"BGM(\"nothing.ogg\")", "Tarn_playBgm: Couldn't open 'resource/sound/nothing.ogg'"},
-        {"FMF(\"bad.fmf\")", "Invalid FMF format (stage/bad.fmf)"},
+        {"FMF(\"bad.fmf\")", "Invalid FMF format (resource/level/stage/bad.fmf)"},
         {"ENEMY_HP(40, 5)", "setKindHitPoints: invalid enemy kind 40"},
         {"ENEMY(7, 10, 10)", "spawnEnemy: invalid enemy kind 7"},
         // pcall cannot swallow a failure of the game.
@@ -321,7 +325,7 @@ TEST_F(LevelManagerTest, FormationsAreReadFromTheStageFolder) {
     const fmfmake::FormationMap map = fmfmake::parseFormationText(
         "chip 32 32\nlayer kinds\n....\n...G\nlayer attributes\n....\n...2\n", "test");
     const std::vector<uint8_t> bytes = fmfmake::encodeFmf(map);
-    std::ofstream(dir / "stage/boss.fmf", std::ios::binary)
+    std::ofstream(dir / "resource/level/stage/boss.fmf", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     setDefaultAppearTime(30);
     loadScript("FMF(\"boss.fmf\")");
@@ -422,20 +426,20 @@ TEST_F(LevelManagerTest, LoadErrorsNameThePath) {
             }
         },
         TarnError);
-    write(dir / "stage/run.lua", "WAIT(1 +\n");
+    write(dir / "resource/level/stage/run.lua", "WAIT(1 +\n");
     try {
-        manager.load("stage");
+        manager.load("resource/level/stage");
         ADD_FAILURE() << "no error";
     } catch (const TarnError& e) {
-        EXPECT_STREQ(e.what(), "Lua Syntax error : stage/run.lua");
+        EXPECT_STREQ(e.what(), "Lua Syntax error : resource/level/stage/run.lua");
     }
     // A precompiled chunk is refused like a syntax error.
-    write(dir / "stage/run.lua", std::string("\x1bLuaT\0\x19\x93\r\n\x1a\n", 12));
+    write(dir / "resource/level/stage/run.lua", std::string("\x1bLuaT\0\x19\x93\r\n\x1a\n", 12));
     try {
-        manager.load("stage");
+        manager.load("resource/level/stage");
         ADD_FAILURE() << "no error";
     } catch (const TarnError& e) {
-        EXPECT_STREQ(e.what(), "Lua Syntax error : stage/run.lua");
+        EXPECT_STREQ(e.what(), "Lua Syntax error : resource/level/stage/run.lua");
     }
     EXPECT_NO_THROW(manager.update());
 }
@@ -444,7 +448,7 @@ TEST_F(LevelManagerTest, ScriptsCannotLoadBytecodeEither) {
     loadScript(R"(
         local f = load("\27LuaT\0\25\147\r\n\26\n")
         local g = load("return 1")
-        if f == nil and g() == 1 and loadfile("stage/run.lua", "b") ~= nil then END() end
+        if f == nil and g() == 1 and loadfile("resource/level/stage/run.lua", "b") ~= nil then END() end
     )");
     manager.update();
     EXPECT_TRUE(stageEnd);
@@ -496,3 +500,226 @@ TEST_F(LevelManagerTest, WithoutABackgroundBackOnlyChecks) {
 }
 
 }  // namespace
+
+// ---- scripts that never give control back, memory, finalizers, paths ------
+
+namespace {
+
+// Scripts whose first turn never ends on its own: a busy loop, the likely
+// slip of waiting without a yield, a loop that catches the stop, one inside
+// a coroutine of its own and an endless tail call.
+const char* const kRunawayScripts[] = {
+    "while true do end",
+    "while true do WAIT(1) end",
+    "while true do pcall(function() while true do end end) end",
+    "coroutine.wrap(function() while true do end end)()",
+    "local function f() return f() end f()",
+};
+
+void restoreSignals() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    tarn::resetQuitSignal();
+}
+
+}  // namespace
+
+TEST_F(LevelManagerTest, ARunawayTurnEndsAtAQuitRequestOrAfterTheTurnBudget) {
+    for (const char* script : kRunawayScripts) {
+        SCOPED_TRACE(script);
+        // A window closed while the turn runs.
+        loadScript(script);
+        headless::requestQuitAtPoll(1);
+        const int swaps = headless::swapCount();
+        const int sleeps = headless::sleepCount();
+        EXPECT_THROW(manager.update(), TarnQuit);
+        // Looked at the quit sources only: no frame was drawn or waited.
+        EXPECT_EQ(headless::swapCount(), swaps);
+        EXPECT_EQ(headless::sleepCount(), sleeps);
+        EXPECT_TRUE(manager.lua->isFinished());
+        EXPECT_NO_THROW(manager.update());
+        headless::requestQuitAtPoll(0);
+
+        // Escape held.
+        loadScript(script);
+        headless::setKey(TARN_KEY_ESCAPE, true);
+        EXPECT_THROW(manager.update(), TarnQuit);
+        headless::setKey(TARN_KEY_ESCAPE, false);
+
+        // SIGTERM and SIGINT.
+        for (int signal : {SIGTERM, SIGINT}) {
+            loadScript(script);
+            tarn::installQuitSignals();
+            std::raise(signal);
+            EXPECT_THROW(manager.update(), TarnQuit) << signal;
+            restoreSignals();
+        }
+
+        // Nobody there: the turn budget (short here) ends the run.
+        loadScript(script);
+        manager.lua->setLimits(50, Lua::kMemoryLimit);
+        EXPECT_EQ(errorOf(manager),
+                  "LevelManager: resource/level/stage/run.lua did not yield for 50 ms");
+        manager.lua->setLimits(Lua::kTurnBudgetMs, Lua::kMemoryLimit);
+    }
+}
+
+TEST_F(LevelManagerTest, ALongTurnThatEndsIsLeftAlone) {
+    loadScript("local n = 0 for i = 1, 2000000 do n = n + i end LIMIT(1) END()");
+    const int polls = headless::pollCount();
+    manager.update();
+    EXPECT_TRUE(stageEnd);
+    EXPECT_EQ(limit, 60);
+    EXPECT_GT(headless::pollCount(), polls);
+}
+
+TEST_F(LevelManagerTest, ScriptMemoryIsCapped) {
+    const char* const scripts[] = {
+        "local t = {} while true do t[#t + 1] = {} end",
+        "local t = {} while true do pcall(function() while true do t[#t + 1] = {} end end) end",
+        "local s = 'x' while true do s = s .. s end",
+    };
+    for (const char* script : scripts) {
+        loadScript(script);
+        manager.lua->setLimits(Lua::kTurnBudgetMs, std::size_t{8} << 20);
+        EXPECT_EQ(errorOf(manager),
+                  "LevelManager: resource/level/stage/run.lua ran out of memory (over 8 MiB)")
+            << script;
+        EXPECT_LE(manager.lua->memoryUsed(), std::size_t{8} << 20);
+    }
+    // Memory given back counts: garbage under the cap is no error.
+    loadScript("for i = 1, 50 do local t = {} for j = 1, 20000 do t[j] = j end end END()");
+    manager.lua->setLimits(Lua::kTurnBudgetMs, std::size_t{8} << 20);
+    manager.update();
+    EXPECT_TRUE(stageEnd);
+}
+
+TEST_F(LevelManagerTest, TableFinalizersAreNeverCalled) {
+    // Lua 5.0's rule: __gc of a table is a field like any other. Run apart,
+    // with an alarm, so that a finalizer that loops fails instead of hanging.
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            loadScript(R"(
+                local mt = {__gc = function() while true do end end}
+                local t = setmetatable({}, mt)
+                assert(getmetatable(t).__gc == mt.__gc)
+                t = nil
+                collectgarbage()
+                keep = setmetatable({}, {__gc = function() LIMIT(1) END() end})
+                coroutine.yield()
+                LIMIT(2)
+            )");
+            manager.update();
+            manager.load("resource/level/stage");  // closes the first state
+            manager.lua->close();
+            std::_Exit(limit == 0 && !stageEnd ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LevelManagerTest, HostFunctionsAreDetachedWhileTheStateCloses) {
+    loadScript("LIMIT(3)");
+    // A finalizer made through the C interface, which scripts cannot reach.
+    lua_State* L = manager.lua->luaState;
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_getglobal(L, "END");
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "keep");
+    manager.lua->close();
+    EXPECT_FALSE(stageEnd);
+}
+
+TEST_F(LevelManagerTest, AScriptErrorIsToldOnStandardError) {
+    ::testing::internal::CaptureStderr();
+    loadScript("LIMIT(10)\nlocal x\nx()\nEND()");
+    manager.update();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "LevelManager: script error: resource/level/stage/run.lua:3: attempt to call a nil "
+              "value (local 'x')\n");
+    EXPECT_EQ(limit, 600);
+    EXPECT_FALSE(stageEnd);
+}
+
+TEST_F(LevelManagerTest, ScriptPathsStayInsideTheResourceTree) {
+    write(dir / "resource/level/stage/lib.lua", "LIMIT(7)");
+    write(dir / "secret.lua", "LIMIT(99)");
+    struct Case {
+        const char* call;
+        const char* message;
+    };
+    const Case hostCases[] = {
+        {"FMF(\"/etc/passwd\")", "FMF(): refused a path outside resource/: /etc/passwd"},
+        {"FMF(\"../../../secret.lua\")",
+         "FMF(): refused a path outside resource/: ../../../secret.lua"},
+        {"BGM(\"../../run.log\")", "BGM(): refused a path outside resource/: ../../run.log"},
+        {"BGM2(\"/tmp/x.ogg\")", "BGM2(): refused a path outside resource/: /tmp/x.ogg"},
+    };
+    for (const Case& c : hostCases) {
+        loadScript(std::string(c.call) + " END()");
+        EXPECT_EQ(errorOf(manager), c.message) << c.call;
+        EXPECT_FALSE(stageEnd);
+    }
+    const std::string absolute = (dir / "secret.lua").string();
+    const std::string absoluteCall = "assert(loadfile(\"" + absolute + "\"))()";
+    const std::string absoluteMessage = "loadfile(): refused a path outside resource/: " + absolute;
+    const Case loaderCases[] = {
+        {"dofile(\"/etc/passwd\")", "dofile(): refused a path outside resource/: /etc/passwd"},
+        {"dofile(\"resource/../secret.lua\")",
+         "dofile(): refused a path outside resource/: resource/../secret.lua"},
+        {"dofile()", "dofile(): refused a path outside resource/: (standard input)"},
+        {absoluteCall.c_str(), absoluteMessage.c_str()},
+    };
+    for (const Case& c : loaderCases) {
+        ::testing::internal::CaptureStderr();
+        loadScript(std::string(c.call) + " END()");
+        manager.update();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_NE(err.find("LevelManager: script error:"), std::string::npos) << err;
+        EXPECT_FALSE(stageEnd) << c.call;
+        EXPECT_NE(limit, 99 * 60) << c.call;
+    }
+    // Inside the tree, also by a detour.
+    loadScript(
+        "dofile('resource/level/stage/lib.lua') "
+        "assert(loadfile('resource/../resource/level/stage/lib.lua')) END()");
+    manager.update();
+    EXPECT_TRUE(stageEnd);
+    EXPECT_EQ(limit, 7 * 60);
+}
+
+TEST_F(LevelManagerTest, Lua50NamesAreThere) {
+    loadScript(R"(
+        local a, b, c = unpack({1, 2, 3})
+        local d = unpack({4, 5, 6}, 2, 3)
+        if math.mod(7, 3) == 1 and math.mod(-7, 3) == -1 and math.pow(2, 10) == 1024 and
+           math.ldexp(0.5, 4) == 8 and math.log10(1000) == 3 and a + b + c == 6 and d == 5 then
+            END()
+        end
+    )");
+    manager.update();
+    EXPECT_TRUE(stageEnd);
+}
+
+TEST(ScriptPaths, InsideTheResourceTreeByName) {
+    const std::pair<const char*, bool> cases[] = {
+        {"resource/level/easy/run.lua", true},
+        {"./resource//sound/x.ogg", true},
+        {"resource/a/../b", true},
+        {"resource/../resource/x", true},
+        {"resource", false},
+        {"resource/", false},
+        {"resource/..", false},
+        {"resource/a/../../x", false},
+        {"resource/../x", false},
+        {"../resource/x", false},
+        {"/resource/x", false},
+        {"resourcex/a", false},
+        {"save.dat", false},
+        {"", false},
+    };
+    for (const auto& [path, inside] : cases) EXPECT_EQ(isInsideResourceTree(path), inside) << path;
+}

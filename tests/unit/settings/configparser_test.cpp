@@ -209,12 +209,25 @@ TEST_F(ConfigParserTest, ClearKeepsFileName) {
     EXPECT_EQ(read(path), "B = 2\n");
 }
 
-TEST_F(ConfigParserTest, SaveThatCannotOpenItsTemporaryFileKeepsTheOldFile) {
+TEST_F(ConfigParserTest, SaveNeverWritesThroughAPlantedTemporaryName) {
+    // The old temporary name, taken by a folder and by a link to a file
+    // outside: the save makes its own temporary file and leaves both alone.
     std::string path = write("save.dat", "KEEP = me\n");
-    fs::create_directory(path + ".tmp");  // the temporary name is taken by a folder
-    p.set("NEW", "value");
-    EXPECT_NE(errorOf([&] { p.save(path); }), "(no error)");
-    EXPECT_EQ(read(path), "KEEP = me\n");
+    std::string outside = write("outside.txt", "untouched\n");
+    for (bool asLink : {false, true}) {
+        fs::remove_all(path + ".tmp");
+        if (asLink)
+            fs::create_symlink(outside, path + ".tmp");
+        else
+            fs::create_directory(path + ".tmp");
+        p.clear();
+        p.set("KEEP", "me");
+        p.set("NEW", asLink ? "link" : "folder");
+        EXPECT_EQ(errorOf([&] { p.save(path); }), "(no error)");
+        EXPECT_EQ(read(path),
+                  std::string("KEEP = me\nNEW = ") + (asLink ? "link" : "folder") + "\n");
+        EXPECT_EQ(read(outside), "untouched\n");
+    }
 }
 
 TEST_F(ConfigParserTest, SaveThatFailsMidWriteKeepsTheOldFile) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/support/autopilot.h"
+#include "tools/stagecheck/autopilot.h"
 
 #include <cmath>
 #include <limits>
@@ -15,7 +15,7 @@
 #include "game/world/pools.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
-#include "tests/support/headless_runner.h"
+#include "tools/stagecheck/headless_runner.h"
 
 namespace runner {
 
