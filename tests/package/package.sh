@@ -70,12 +70,12 @@ desktop-file-validate "$root/usr/share/applications/runelle2.desktop" || fail "d
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.runelle2.runelle2.metainfo.xml" ||
     fail "appstreamcli validate"
 for f in "$root"/usr/share/man/man6/*.6.gz; do
-    zcat "$f" >"$tmp/page" || fail "man page $f not gzip"
-    lint=$(mandoc -Tlint -W warning "$tmp/page" 2>&1)
+    page="$tmp/$(basename "$f" .gz)"
+    zcat "$f" >"$page" || fail "man page $f not gzip"
+    lint=$(mandoc -Tlint -W warning "$page" 2>&1)
     [ -z "$lint" ] || fail "mandoc $(basename "$f"): $lint"
 done
 page="$tmp/runelle2.6"
-zcat "$root/usr/share/man/man6/runelle2.6.gz" >"$page"
 
 # ---- one version everywhere ---------------------------------------------------------
 [ "$(HOME=$tmp "$root/usr/games/runelle2" --version)" = "RUNELLE DRIVE 2 $version" ] ||
