@@ -62,7 +62,7 @@ head -n 1 "$root/usr/share/doc/runelle2/copyright" |
 grep -q "^License: Expat$" "$root/usr/share/doc/runelle2/copyright" || fail "copyright: no licence"
 
 # ---- the validators -------------------------------------------------------------
-tags=$(lintian --pedantic "$deb" 2>&1 | grep -v "running with root privileges")
+tags=$(lintian --display-info --pedantic "$deb" 2>&1 | grep -v "running with root privileges")
 echo "lintian:"
 echo "$tags"
 ! grep -Eq '^[EW]: ' <<<"$tags" || fail "lintian errors or warnings"
