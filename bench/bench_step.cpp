@@ -10,7 +10,8 @@
 //
 // With a display (DISPLAY set) it then runs runelle2-bench-draw next to it
 // for the drawing figures; without one it says that they were skipped.
-// Options: --frames N (measured step frames, default 3000), --seed N.
+// Options: --frames N (measured step frames, default 3000), --seed N,
+// --step-only, --no-record (stages not recorded).
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 
 #include "bench/full_world.h"
 #include "game/effects/particle.h"
+#include "game/replay/replay.h"
 #include "game/scenes/scenedispatch.h"
 #include "game/scenes/scenemain.h"
 #include "game/world/pools.h"
@@ -182,9 +184,10 @@ void measureFullStep(runner::HeadlessRunner& run, int frames, uint64_t seed) {
     bench::WorldSnapshot world;
     world.save();
 
-    std::vector<double> samples, cpu;
+    std::vector<double> samples, cpu, inputs;
     samples.reserve(static_cast<std::size_t>(frames));
     cpu.reserve(static_cast<std::size_t>(frames));
+    inputs.reserve(static_cast<std::size_t>(frames));
     std::size_t allocations = 0;
     timed->allocations = 0;
     for (int i = 0; i < frames; ++i) {
@@ -198,6 +201,10 @@ void measureFullStep(runner::HeadlessRunner& run, int frames, uint64_t seed) {
         alloc_counter::stop();
         allocations += alloc_counter::count();
         samples.push_back(us);
+        // The frame's input sample, where a recorded stage keeps its input.
+        const auto s0 = Clock::now();
+        Tarn_waitFrame(0);
+        inputs.push_back(microsSince(s0));
     }
     // What drawing that frame asks of the rasteriser.
     world.restore();
@@ -206,6 +213,8 @@ void measureFullStep(runner::HeadlessRunner& run, int frames, uint64_t seed) {
     figure("step_full_pools_us_p50", bench::percentile(samples, 50), "us");
     figure("step_full_pools_us_p99", bench::percentile(samples, 99), "us");
     figure("step_full_pools_us_max", bench::percentile(samples, 100), "us");
+    figure("input_sample_us_p50", bench::percentile(inputs, 50), "us");
+    figure("input_sample_us_p99", bench::percentile(inputs, 99), "us");
     figure("step_full_pools_cpu_us_p50", bench::percentile(cpu, 50), "us");
     figure("step_full_pools_cpu_us_p99", bench::percentile(cpu, 99), "us");
     // Outside the script's turns, which may load music and formations.
@@ -247,6 +256,8 @@ int main(int argc, char** argv) {
     bool luaTurns = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--step-only") == 0) luaTurns = false;
+        // The same figures with the stage not recorded, to weigh the recorder.
+        if (std::strcmp(argv[i], "--no-record") == 0) replay::setRecordingEnabled(false);
     }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::atoi(argv[i + 1]);

@@ -7,9 +7,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
 
+#include "game/replay/replay.h"
 #include "game/resources.h"
+#include "game/scenes/savedata.h"
 #include "game/scenes/scenedispatch.h"
 #include "game/scenes/scenemain.h"
 #include "game/scenes/scenetitle.h"
@@ -33,12 +37,28 @@ struct PlatformShutdown {
 
 [[noreturn]] void runFrames() {
     for (;;) {
+        // Fast-forward through a watched replay: the steps in between are
+        // drawn too (drawing draws random numbers) but never shown.
+        for (int step = replay::stepsPerFrame(); step > 1; --step) {
+            Tarn_clearScreen();
+            dispatchScene();
+            Tarn_waitFrame(0);
+        }
         Tarn_clearScreen();
         dispatchScene();
         if (GH::DEBUG) Tarn_drawFps(280, GH::HEIGHT - 32);
         Tarn_swapBuffers();
         Tarn_waitFrame(frameInterval);
     }
+}
+
+void armDrive(const std::string& path) {
+    replay::Replay run = replay::readFile(path);
+    const std::string why =
+        replay::mismatch(run.header, replay::hashStageFolder(stageFolder(run.header.difficulty)),
+                         replay::hashSettings());
+    if (!why.empty()) throw TarnError("replay: " + why);
+    replay::arm(run, true);
 }
 
 }  // namespace
@@ -64,6 +84,9 @@ int runelle2Main(int argc, char** argv) {
     try {
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, fullScreen);
         loadResources();
+        // The real game played from a recorded run instead of the devices,
+        // records saved: checks the real game against the headless one.
+        if (const char* run = std::getenv("RUNELLE_DRIVE_REPLAY")) armDrive(run);
         runFrames();
     } catch (const TarnError& e) {
         Tarn_logException(e);

@@ -27,6 +27,8 @@ constexpr int TARN_KEY_COUNT = 323;
 // Key codes used by the game and the hotkeys (SDL 1.2 values).
 constexpr int TARN_KEY_ESCAPE = 27;
 constexpr int TARN_KEY_C = 99;
+constexpr int TARN_KEY_F = 102;  // fast-forward while watching a replay
+constexpr int TARN_KEY_R = 114;  // watch a difficulty's replay from the title
 constexpr int TARN_KEY_X = 120;
 constexpr int TARN_KEY_Z = 122;
 constexpr int TARN_KEY_F5 = 286;
@@ -71,6 +73,39 @@ bool isButton1Pushed();
 bool isButton2Pushed();
 bool isButton3Pushed();
 
+// ---- replays: the input tap -----------------------------------------------
+// What the game logic reads of one input sample: the pointer and the three
+// game buttons of each device, held (TARN_SAMPLE_* bits).
+struct TarnInputSample {
+    int x = 0;
+    int y = 0;
+    uint16_t buttons = 0;
+};
+constexpr uint16_t TARN_SAMPLE_MOUSE_LEFT = 1 << 0;
+constexpr uint16_t TARN_SAMPLE_MOUSE_MIDDLE = 1 << 1;
+constexpr uint16_t TARN_SAMPLE_MOUSE_RIGHT = 1 << 2;
+constexpr uint16_t TARN_SAMPLE_KEY_Z = 1 << 3;
+constexpr uint16_t TARN_SAMPLE_KEY_X = 1 << 4;
+constexpr uint16_t TARN_SAMPLE_KEY_C = 1 << 5;
+constexpr uint16_t TARN_SAMPLE_JOY_0 = 1 << 6;
+constexpr uint16_t TARN_SAMPLE_JOY_1 = 1 << 7;
+constexpr uint16_t TARN_SAMPLE_JOY_2 = 1 << 8;
+constexpr uint16_t TARN_SAMPLE_ALL = (1 << 9) - 1;
+// Called at the end of every Tarn_waitFrame, after the hotkeys, with the
+// buttons just sampled from the devices (the pointer left for the tap to ask
+// for). Returning true replaces the sample: until the next one the game reads
+// the pointer and the game buttons from it, pushed against the sample it
+// replaced last. Every other key, the hotkeys and quitting keep reading the
+// devices. nullptr removes the tap.
+using TarnInputTap = bool (*)(TarnInputSample& sample);
+void Tarn_setInputTap(TarnInputTap tap);
+// The sample the game reads now and the buttons of the one before.
+TarnInputSample Tarn_getInputSample(uint16_t* previousButtons);
+// Makes the game read the given sample (pushed against previousButtons) until
+// the next Tarn_waitFrame; Tarn_stopInjecting goes back to the devices.
+void Tarn_injectInput(const TarnInputSample& sample, uint16_t previousButtons);
+void Tarn_stopInjecting();
+
 // ---- math ---------------------------------------------------------------
 float Tarn_sin(float rad);
 float Tarn_cos(float rad);
@@ -85,6 +120,9 @@ int Tarn_random(int min, int max);
 // Reseeds the generator; the program seeds it once from a clock at start,
 // tests and the headless runner seed it to replay a run.
 void Tarn_seedRandom(uint64_t seed);
+// The generator's whole state: a replay starts its stage from it.
+void Tarn_getRandomState(uint32_t state[4]);
+void Tarn_setRandomState(const uint32_t state[4]);
 bool Tarn_hitCircle(float x1, float y1, float x2, float y2, float r1, float r2);
 
 // Float to int, truncating toward zero like a C cast, but defined for every

@@ -38,6 +38,7 @@ const char* kindOf(mode_t mode) {
 std::size_t dataFileLimit(DataKind kind) {
     switch (kind) {
         case DataKind::Settings:
+        case DataKind::Replay:
             return 1 * kMiB;
         case DataKind::Script:
             return 4 * kMiB;

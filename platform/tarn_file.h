@@ -19,6 +19,7 @@ enum class DataKind {
     Image,     // BMP images: 64 MiB (the largest shipped one is 1.5 MiB)
     Sound,     // WAV sounds and music: 64 MiB (the largest shipped one is
                // well under 2 MiB)
+    Replay,    // replays: 1 MiB (twenty minutes of the busiest input)
 };
 
 std::size_t dataFileLimit(DataKind kind);

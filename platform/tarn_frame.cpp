@@ -57,6 +57,7 @@ void waitFrame(FrameBackend& backend, int intervalMs) {
     // Held, not only pushed: keeping Escape down always ends the program.
     if (Tarn_isKeyDown(TARN_KEY_ESCAPE)) quit = true;
     if (quitSignalled()) quit = true;
+    runInputTap();
 
     if (quit) throw TarnQuit();
 

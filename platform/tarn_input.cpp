@@ -4,6 +4,39 @@
 
 namespace tarn {
 
+namespace {
+
+// The game buttons of the sample before the devices' last one.
+uint16_t sampledButtonsBefore(const InputState& s) {
+    uint16_t b =
+        s.prevMouse & (TARN_SAMPLE_MOUSE_LEFT | TARN_SAMPLE_MOUSE_MIDDLE | TARN_SAMPLE_MOUSE_RIGHT);
+    if (s.prevKeys[TARN_KEY_Z]) b |= TARN_SAMPLE_KEY_Z;
+    if (s.prevKeys[TARN_KEY_X]) b |= TARN_SAMPLE_KEY_X;
+    if (s.prevKeys[TARN_KEY_C]) b |= TARN_SAMPLE_KEY_C;
+    for (int i = 0; i < 3 && i < s.joyButtonCount; ++i) {
+        if (s.prevJoyButtons[static_cast<size_t>(i)]) {
+            b |= static_cast<uint16_t>(TARN_SAMPLE_JOY_0 << i);
+        }
+    }
+    return b;
+}
+
+// The key's game-button bit, 0 for any other key.
+uint16_t keyBit(int key) {
+    switch (key) {
+        case TARN_KEY_Z:
+            return TARN_SAMPLE_KEY_Z;
+        case TARN_KEY_X:
+            return TARN_SAMPLE_KEY_X;
+        case TARN_KEY_C:
+            return TARN_SAMPLE_KEY_C;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
 InputState& input() {
     static InputState state;
     return state;
@@ -14,6 +47,8 @@ void resetInput() {
     for (int i = 0; i < TARN_KEY_COUNT; ++i) s.keys[i] = s.prevKeys[i] = false;
     s.mouse = s.prevMouse = 0;
     s.axisX = s.axisY = s.prevAxisX = s.prevAxisY = 0;
+    s.injecting = false;
+    s.tap = nullptr;
     setJoystick(false, 0);
 }
 
@@ -54,6 +89,47 @@ void sampleAxes(int16_t x, int16_t y) {
     s.axisY = y;
 }
 
+uint16_t sampledButtons() {
+    const InputState& s = input();
+    uint16_t b =
+        s.mouse & (TARN_SAMPLE_MOUSE_LEFT | TARN_SAMPLE_MOUSE_MIDDLE | TARN_SAMPLE_MOUSE_RIGHT);
+    if (s.keys[TARN_KEY_Z]) b |= TARN_SAMPLE_KEY_Z;
+    if (s.keys[TARN_KEY_X]) b |= TARN_SAMPLE_KEY_X;
+    if (s.keys[TARN_KEY_C]) b |= TARN_SAMPLE_KEY_C;
+    for (int i = 0; i < 3 && i < s.joyButtonCount; ++i) {
+        if (s.joyButtons[static_cast<size_t>(i)])
+            b |= static_cast<uint16_t>(TARN_SAMPLE_JOY_0 << i);
+    }
+    return b;
+}
+
+void runInputTap() {
+    InputState& s = input();
+    if (s.tap == nullptr) return;
+    TarnInputSample sample;
+    sample.buttons = sampledButtons();
+    if (s.tap(sample)) {
+        s.prevInjectedButtons = s.injecting ? s.injected.buttons : sampledButtonsBefore(s);
+        s.injected = sample;
+        s.injected.buttons &= TARN_SAMPLE_ALL;
+        s.injecting = true;
+    } else {
+        s.injecting = false;
+    }
+}
+
+uint16_t sampledButtonsBefore() {
+    return sampledButtonsBefore(input());
+}
+
+bool injectedPointer(int* x, int* y) {
+    const InputState& s = input();
+    if (!s.injecting) return false;
+    *x = s.injected.x;
+    *y = s.injected.y;
+    return true;
+}
+
 bool joyDirHeld(int dir, int16_t x, int16_t y) {
     switch (dir) {
         case JOY_UP:
@@ -73,22 +149,34 @@ bool joyDirHeld(int dir, int16_t x, int16_t y) {
 
 uint8_t Tarn_getMousePushed() {
     const tarn::InputState& s = tarn::input();
+    if (s.injecting) return static_cast<uint8_t>(s.injected.buttons & ~s.prevInjectedButtons & 7);
     return static_cast<uint8_t>(s.mouse & ~s.prevMouse);
 }
 
 bool Tarn_isKeyDown(int key) {
     if (key < 0 || key >= TARN_KEY_COUNT) return false;
-    return tarn::input().keys[key];
+    const tarn::InputState& s = tarn::input();
+    const uint16_t bit = tarn::keyBit(key);
+    if (s.injecting && bit != 0) return (s.injected.buttons & bit) != 0;
+    return s.keys[key];
 }
 
 bool Tarn_isKeyPushed(int key) {
     if (key < 0 || key >= TARN_KEY_COUNT) return false;
     const tarn::InputState& s = tarn::input();
+    const uint16_t bit = tarn::keyBit(key);
+    if (s.injecting && bit != 0) {
+        return (s.injected.buttons & bit) != 0 && (s.prevInjectedButtons & bit) == 0;
+    }
     return s.keys[key] && !s.prevKeys[key];
 }
 
 bool Tarn_isJoyButtonPushed(int button) {
     const tarn::InputState& s = tarn::input();
+    if (s.injecting && button >= 0 && button < 3) {
+        const uint16_t bit = static_cast<uint16_t>(TARN_SAMPLE_JOY_0 << button);
+        return (s.injected.buttons & bit) != 0 && (s.prevInjectedButtons & bit) == 0;
+    }
     if (!s.hasJoystick || button < 0 || button >= s.joyButtonCount) return false;
     size_t i = static_cast<size_t>(button);
     return s.joyButtons[i] && !s.prevJoyButtons[i];
@@ -105,4 +193,20 @@ bool Tarn_isJoyDirPushed(int dir) {
     if (!s.hasJoystick) return false;
     return tarn::joyDirHeld(dir, s.axisX, s.axisY) &&
            !tarn::joyDirHeld(dir, s.prevAxisX, s.prevAxisY);
+}
+
+void Tarn_setInputTap(TarnInputTap tap) {
+    tarn::input().tap = tap;
+}
+
+void Tarn_injectInput(const TarnInputSample& sample, uint16_t previousButtons) {
+    tarn::InputState& s = tarn::input();
+    s.injected = sample;
+    s.injected.buttons &= TARN_SAMPLE_ALL;
+    s.prevInjectedButtons = previousButtons & TARN_SAMPLE_ALL;
+    s.injecting = true;
+}
+
+void Tarn_stopInjecting() {
+    tarn::input().injecting = false;
 }

@@ -28,6 +28,11 @@ struct InputState {
     std::vector<bool> prevJoyButtons;
     int16_t axisX = 0, axisY = 0;
     int16_t prevAxisX = 0, prevAxisY = 0;
+    // A replay's sample in place of the devices' game buttons and pointer.
+    bool injecting = false;
+    TarnInputSample injected;
+    uint16_t prevInjectedButtons = 0;
+    TarnInputTap tap = nullptr;
 };
 
 InputState& input();
@@ -43,6 +48,14 @@ void sampleMouse(uint8_t buttons);
 void sampleKeys(const uint8_t* keyStates, int count);  // a state of 1 means down
 void sampleJoyButton(int button, bool down);
 void sampleAxes(int16_t x, int16_t y);
+
+// The game buttons held in the devices' last sample (TARN_SAMPLE_* bits).
+uint16_t sampledButtons();
+uint16_t sampledButtonsBefore();
+// Hands the last sample to the input tap, if there is one.
+void runInputTap();
+// The injected pointer, when a replay drives the game.
+bool injectedPointer(int* x, int* y);
 
 // Whether direction dir holds for the given axis values.
 bool joyDirHeld(int dir, int16_t x, int16_t y);

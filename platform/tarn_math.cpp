@@ -104,6 +104,16 @@ void Tarn_seedRandom(uint64_t seed) {
     generator().seed(seed);
 }
 
+void Tarn_getRandomState(uint32_t state[4]) {
+    for (int i = 0; i < 4; ++i) state[i] = generator().s[i];
+}
+
+void Tarn_setRandomState(const uint32_t state[4]) {
+    RandomGenerator& g = generator();
+    for (int i = 0; i < 4; ++i) g.s[i] = state[i];
+    if ((g.s[0] | g.s[1] | g.s[2] | g.s[3]) == 0) g.s[0] = 1;
+}
+
 bool Tarn_hitCircle(float x1, float y1, float x2, float y2, float r1, float r2) {
     // The sum of the squared radii, not the square of their sum: every
     // collision of the game is tuned on this rule.

@@ -62,13 +62,19 @@ int textOnlyLoadfile(lua_State* L) LUA_ENTRY_NOEXCEPT {
         refusedPath(L, "loadfile", name);
         return 2;
     }
-    if (lua_gettop(L) < 2) lua_settop(L, 2);
-    lua_pushliteral(L, "t");
-    lua_replace(L, 2);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    // Read through the data-file rules (a FIFO or a device in place of the
+    // file must not block), then set the environment as loadfile does.
+    const bool hasEnv = !lua_isnone(L, 3);
+    if (loadScriptFile(L, name, "t") != LUA_OK) {
+        luaL_pushfail(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    if (hasEnv) {
+        lua_pushvalue(L, 3);
+        if (lua_setupvalue(L, -2, 1) == nullptr) lua_pop(L, 1);
+    }
+    return 1;
 }
 
 int dofileContinuation(lua_State* L, int, lua_KContext) LUA_ENTRY_NOEXCEPT {

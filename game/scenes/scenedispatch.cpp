@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/scenes/scenedispatch.h"
 
+#include "game/replay/replay.h"
 #include "game/scenes/scenemain.h"
 #include "game/scenes/scenetitle.h"
 
@@ -25,6 +26,10 @@ void goToGame() {
 }
 
 void goToTitle() {
+    const bool watched = replay::watching();
+    replay::endStage();
     currentScene = 0;
     sceneTitle->start();
+    // Back from a watched replay: straight to the menu it was chosen on.
+    if (watched) sceneTitle->state = SceneTitle::Menu;
 }

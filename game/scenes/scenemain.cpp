@@ -15,6 +15,7 @@
 #include "game/objects/player.h"
 #include "game/objects/reflection.h"
 #include "game/objects/shot.h"
+#include "game/replay/replay.h"
 #include "game/scenes/savedata.h"
 #include "game/scenes/scenedispatch.h"
 #include "game/scenes/scenepools.h"
@@ -75,6 +76,8 @@ SceneMain::~SceneMain() {
 }
 
 void SceneMain::start() {
+    // First of all: a replay starts from the random stream as it stands.
+    replay::beginStage(difficulty, stageFolder(difficulty));
     // Mended here too: another copy of the game or an editor may have
     // damaged the file since the title read it.
     loadOrCreateRecords(*saveData, GH::SAVE_DATA);
@@ -126,6 +129,10 @@ bool SceneMain::isClear() {
 }
 
 void SceneMain::move() {
+    if (replay::leaveRequested()) {
+        goToTitle();
+        return;
+    }
     frameCount += 1;
     if (state != Pause) particleManager->updateAll();
     if (state == Play || state == AttackStop || state == DamageStop) {
@@ -311,8 +318,15 @@ bool SceneMain::isTimeOver() {
 
 void SceneMain::startClear() {
     itemManager->clear();
-    if (recordClearTime(*saveData, difficulty, playTime, bestTime)) recordBlink = 40;
-    if (difficulty == HELL) recordHellClear(*saveData);
+    // A watched replay never touches the records; it shows the record its
+    // run set.
+    bool newTime = replay::watchedClearTimeRecord();
+    if (!replay::watching()) {
+        newTime = recordClearTime(*saveData, difficulty, playTime, bestTime);
+        replay::noteClearTimeRecord(newTime);
+        if (difficulty == HELL) recordHellClear(*saveData);
+    }
+    if (newTime) recordBlink = 40;
     if (Tarn_getBgmVolume() < kFullVolume) setBgmVolumeAndWait(kFullVolume);
     frameInterval = 66;  // slow motion, about 15 frames per second
     state = ClearSlow;
@@ -363,8 +377,10 @@ void SceneMain::moveClearShown() {
 
 void SceneMain::saveResult() {
     calcResult();
-    recordScore(*saveData, difficulty, totalScore, bestScore);
-    recordGrade(*saveData, difficulty, grade, bestGrade);
+    if (!replay::watching()) {
+        if (recordScore(*saveData, difficulty, totalScore, bestScore)) replay::keepAsBest();
+        recordGrade(*saveData, difficulty, grade, bestGrade);
+    }
     timer = 180;
     state = ResultFade;
     Tarn_playBgm("resource/sound/10.ogg", 0, 0);

@@ -15,6 +15,7 @@
 #include "game/objects/player.h"
 #include "game/objects/reflection.h"
 #include "game/objects/shot.h"
+#include "game/replay/replay.h"
 #include "game/scenes/scenedispatch.h"
 #include "game/scenes/scenemain.h"
 #include "game/world/pools.h"
@@ -132,6 +133,10 @@ void SceneMain::draw() {
             break;
         default:
             break;
+    }
+    if (replay::watching() && frameCount % 60 < 45) {
+        Tarn_setBlend(BLEND_ALPHA);
+        Tarn_drawText("REPLAY", GH::WIDTH / 2 - 48, GH::HEIGHT - 24, 0.5f, 255, 255, 128, 255);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "game/objects/player.h"
+#include "game/replay/replay.h"
 #include "game/scenes/imageset.h"
 #include "game/scenes/savedata.h"
 #include "game/scenes/scenedispatch.h"
@@ -115,7 +116,15 @@ void SceneTitle::playJingle() {
 }
 
 void SceneTitle::move() {
+    // An armed run starts at once, like a click on its row.
+    if (const int d = replay::takeArmedStart(); d >= 0) {
+        difficulty = d;
+        goToGame();
+        sceneMain->player->aim.update();
+        return;
+    }
     if (hoverTimer > 0) hoverTimer -= 1;
+    if (replayNoticeTimer > 0) replayNoticeTimer -= 1;
     moveFollowers();
     if (state == PressButton || state == Menu) playJingle();
 
@@ -189,6 +198,12 @@ void SceneTitle::moveMenu() {
 
     if (isButton2Pushed() && canChangeImages) switchImageSet();
 
+    const bool watchAsked = Tarn_isKeyPushed(TARN_KEY_R) || Tarn_isJoyButtonPushed(3);
+    if (watchAsked && choice >= EASY && choice <= HELL) {
+        watchReplay();
+        if (currentScene != 0) return;
+    }
+
     const int y = Tarn_getMouseY();
     int hovered = choice;
     if (y >= 200 && y < 240) {
@@ -208,6 +223,19 @@ void SceneTitle::moveMenu() {
         choice = hovered;
         click();
     }
+}
+
+void SceneTitle::watchReplay() {
+    const std::string refusal = replay::watch(choice, stageFolder(choice));
+    if (!refusal.empty()) {
+        replayNotice = refusal;
+        replayNoticeTimer = 180;
+        Tarn_playWAV("kin", 0, -1);
+        return;
+    }
+    click();
+    difficulty = choice;
+    goToGame();
 }
 
 void SceneTitle::switchImageSet() {
@@ -300,6 +328,11 @@ void SceneTitle::draw() {
     }
 
     sceneMain->player->aim.draw(false);
+
+    if (replayNoticeTimer > 0 && state == Menu) {
+        Tarn_setBlend(BLEND_ALPHA);
+        Tarn_drawText(replayNotice.c_str(), 120, 170, 0.5f, 255, 160, 160, 255);
+    }
 
     if (hoverTimer > 0) {
         const float d = std::fabs(1 - (hoverTimer + 30) / 60.0f) * 100;

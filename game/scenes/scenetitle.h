@@ -51,11 +51,15 @@ public:
     bool canChangeImages = false;
     Token followers[4];
     int hoverTimer = 0;
+    // Why the last replay asked for was refused, shown for a few seconds.
+    std::string replayNotice;
+    int replayNoticeTimer = 0;
 
 private:
     void moveFollowers();
     void playJingle();
     void moveMenu();
+    void watchReplay();
     void switchImageSet();
     void drawTypedTitle();
     void drawMenu();

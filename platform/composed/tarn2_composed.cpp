@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/tarn2.h"
+#include "platform/tarn_input.h"
 #include "platform/tarn_text.h"
 
 void Tarn_drawRectCenter(int cx, int cy, int halfW, int halfH, int lineWidth, float angle, int r,
@@ -43,6 +44,21 @@ bool isButton2Pushed() {
 bool isButton3Pushed() {
     return Tarn_isKeyPushed(TARN_KEY_C) || Tarn_isJoyButtonPushed(2) ||
            (Tarn_getMousePushed() & TARN_MOUSE_MIDDLE) != 0;
+}
+
+TarnInputSample Tarn_getInputSample(uint16_t* previousButtons) {
+    const tarn::InputState& s = tarn::input();
+    TarnInputSample sample;
+    sample.x = Tarn_getMouseX();
+    sample.y = Tarn_getMouseY();
+    if (s.injecting) {
+        sample.buttons = s.injected.buttons;
+        if (previousButtons != nullptr) *previousButtons = s.prevInjectedButtons;
+        return sample;
+    }
+    sample.buttons = tarn::sampledButtons();
+    if (previousButtons != nullptr) *previousButtons = tarn::sampledButtonsBefore();
+    return sample;
 }
 
 void drawNumberText(const std::string& text, int x, int y, int r, int g, int b, int a) {

@@ -68,6 +68,11 @@ void addTexture(const std::string& key, int width, int height);
 // samples them exactly like the real backend samples SDL.
 void setMouse(int x, int y);
 void setMouseButtons(uint8_t mask);
+// Off by default: the pointer set is read at once. On, the game reads the
+// pointer of the last Tarn_waitFrame, like the real backend, whose pointer
+// moves only when the frame step pumps the window events (replays record it
+// there).
+void setLatchedPointer(bool on);
 void setKey(int key, bool down);
 void setJoystick(int buttonCount);  // 0 = no joystick
 void setJoyButton(int button, bool down);

@@ -57,7 +57,11 @@ public:
         state().clock += 1;
         state().sleeps += 1;
     }
-    uint8_t mouseButtons() override { return state().mouseButtons; }
+    uint8_t mouseButtons() override {
+        state().sampledMouseX = state().mouseX;
+        state().sampledMouseY = state().mouseY;
+        return state().mouseButtons;
+    }
     const uint8_t* keyStates(int* count) override {
         *count = TARN_KEY_COUNT;
         return state().keys;
@@ -139,6 +143,9 @@ void addTexture(const std::string& key, int width, int height) {
 void setMouse(int x, int y) {
     state().mouseX = x;
     state().mouseY = y;
+}
+void setLatchedPointer(bool on) {
+    state().latchPointer = on;
 }
 void setMouseButtons(uint8_t mask) {
     state().mouseButtons = mask;
@@ -268,8 +275,14 @@ int Tarn_getScreenHeight() {
     return state().screenHeight;
 }
 int Tarn_getMouseX() {
-    return state().mouseX;
+    int x = 0;
+    int y = 0;
+    if (tarn::injectedPointer(&x, &y)) return x;
+    return state().latchPointer ? state().sampledMouseX : state().mouseX;
 }
 int Tarn_getMouseY() {
-    return state().mouseY;
+    int x = 0;
+    int y = 0;
+    if (tarn::injectedPointer(&x, &y)) return y;
+    return state().latchPointer ? state().sampledMouseY : state().mouseY;
 }

@@ -31,6 +31,10 @@ struct State {
     // Scripted input, sampled at the next Tarn_waitFrame.
     int mouseX = 0;
     int mouseY = 0;
+    // With the pointer latched, the game reads the one of the last sample.
+    bool latchPointer = false;
+    int sampledMouseX = 0;
+    int sampledMouseY = 0;
     uint8_t mouseButtons = 0;
     uint8_t keys[323] = {};
     int joyButtonCount = 0;

@@ -186,12 +186,16 @@ int Tarn_getScreenHeight() {
 
 int Tarn_getMouseX() {
     int x = 0;
+    int y = 0;
+    if (tarn::injectedPointer(&x, &y)) return x;
     SDL_GetMouseState(&x, nullptr);
     return x;
 }
 
 int Tarn_getMouseY() {
+    int x = 0;
     int y = 0;
+    if (tarn::injectedPointer(&x, &y)) return y;
     SDL_GetMouseState(nullptr, &y);
     return y;
 }

@@ -5,6 +5,8 @@
 // for the patterns to aim at.
 #pragma once
 
+#include <unistd.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,11 +26,14 @@ protected:
         ObjectTest::SetUp();
         headless::addTexture("enemy2", 512, 512);
         headless::addTexture("font2", 64, 128);
-        std::filesystem::path wav = std::filesystem::temp_directory_path() / "runelle_enemy.wav";
+        std::filesystem::path wav =
+            std::filesystem::temp_directory_path() /
+            ("runelle_enemy_" + std::to_string(::getpid()) + ".wav");  // tests run in parallel
         wavtest::writeTinyWav(wav.string());
         for (const char* key : {"crash", "destroy1", "destroy2", "destroy3"}) {
             Tarn_loadWAV(key, wav.string());
         }
+        std::filesystem::remove(wav);
 
         GH::ENEMY_KIND_COUNT = 18;
         GH::ENEMY_SIZE.assign(19, 0);

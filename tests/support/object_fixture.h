@@ -6,6 +6,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -37,9 +38,12 @@ protected:
         headless::addTexture("shot", 256, 256);
         headless::addTexture("effect", 256, 256);
         // The headless sound loader reads and checks the file as the real one.
-        std::filesystem::path wav = std::filesystem::temp_directory_path() / "runelle_objects.wav";
+        std::filesystem::path wav =
+            std::filesystem::temp_directory_path() /
+            ("runelle_objects_" + std::to_string(::getpid()) + ".wav");  // tests run in parallel
         wavtest::writeTinyWav(wav.string());
         for (const char* key : {"shot", "move"}) Tarn_loadWAV(key, wav.string());
+        std::filesystem::remove(wav);
         Tarn_seedRandom(12345);
 
         GH::WIDTH = 640;

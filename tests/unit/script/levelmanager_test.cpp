@@ -5,6 +5,7 @@
 #include "script/levelmanager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -689,6 +690,17 @@ TEST_F(LevelManagerTest, ScriptPathsStayInsideTheResourceTree) {
     manager.update();
     EXPECT_TRUE(stageEnd);
     EXPECT_EQ(limit, 7 * 60);
+    // loadfile reads like every data file: a FIFO is refused at once, and an
+    // environment given to it is the chunk's.
+    ASSERT_EQ(mkfifo((dir / "resource/level/stage/pipe.lua").c_str(), 0644), 0);
+    loadScript(
+        "local f, why = loadfile('resource/level/stage/pipe.lua') "
+        "local env = {LIMIT = function(s) LIMIT(s + 1) end} "
+        "if f == nil and type(why) == 'string' then "
+        "  loadfile('resource/level/stage/lib.lua', 't', env)() END() end");
+    manager.update();
+    EXPECT_TRUE(stageEnd);
+    EXPECT_EQ(limit, 8 * 60);
 }
 
 TEST_F(LevelManagerTest, Lua50NamesAreThere) {

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: MIT
+// Recording and watching through the real scenes on the headless platform:
+// recording changes nothing, a watched run plays exactly as it was played,
+// the kept files follow the best and the last run, a watched run never
+// writes the records, and a replay of another stage is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "game/replay/replay.h"
+#include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/scenes/scenetitle.h"
+#include "game/world/stagestate.h"
+#include "platform/headless/headless.h"
+#include "platform/tarn2.h"
+#include "settings/configparser.h"
+#include "tests/support/headless_runner.h"
+#include "tests/support/replay_runs.h"
+#include "tests/support/stage_play.h"
+#include "tools/stagecheck/autopilot.h"
+
+namespace {
+
+using runner::GameFolder;
+using runner::HeadlessRunner;
+
+constexpr uint8_t kLeft = TARN_MOUSE_LEFT;
+constexpr uint8_t kRight = TARN_MOUSE_RIGHT;
+// Clears about three seconds after its start.
+constexpr const char* kShortStage =
+    "LIMIT(60)\nfor i = 1, 180 do coroutine.yield() end\nEND()\ncoroutine.yield()\n";
+
+int menuRowY(int row) {
+    return 220 + 40 * (row + 1) - 10;
+}
+
+void toMenu(HeadlessRunner& run) {
+    run.click(320, 100, kLeft);
+    ASSERT_EQ(run.title().state, SceneTitle::Menu);
+}
+
+// Menu -> EASY -> the stage; warps `warps` times while it runs, then clicks
+// through the clear and the result back to the title.
+void playShortStage(HeadlessRunner& run, int warps) {
+    run.setMouse(320, menuRowY(EASY));
+    run.frame();
+    run.click(320, menuRowY(EASY), kLeft);
+    ASSERT_TRUE(run.runUntil([&] { return run.currentScene() == 1; }, 100));
+    SceneMain& m = run.main();
+    ASSERT_TRUE(run.runUntil([&] { return m.state == SceneMain::Play; }, 40));
+    for (int i = 0; i < warps; ++i) run.click(200 + 10 * i, 150 + 5 * i, kRight);
+    ASSERT_TRUE(run.runUntil([&] { return m.state == SceneMain::ClearShown; }, 600));
+    ASSERT_TRUE(run.runUntil([&] { return m.timer == 0; }, 100));
+    run.click(300, 240, kLeft);
+    ASSERT_EQ(m.state, SceneMain::ResultFade);
+    ASSERT_TRUE(run.runUntil([&] { return m.state == SceneMain::Result && m.timer == 0; }, 300));
+    run.click(300, 240, kLeft);
+    ASSERT_EQ(run.currentScene(), 0);
+}
+
+std::string readAll(const std::filesystem::path& p) {
+    std::error_code ec;
+    if (!std::filesystem::exists(p, ec)) return "";
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ReplaySession, RecordingChangesNoFrameOfPlay) {
+    auto play = [](bool recording) {
+        replay::setRecordingEnabled(recording);
+        GameFolder folder("rec_onoff");
+        runner::installShippedStages(folder);
+        HeadlessRunner run(folder, 77);
+        headless::setLatchedPointer(true);
+        runner::Autopilot pilot(run);
+        difficulty = HARD;
+        goToGame();
+        std::vector<runner::WorldDigest> digests;
+        for (int frame = 1; frame <= 1200; ++frame) {
+            pilot.step();
+            run.frame();
+            if (frame % 30 == 0) digests.push_back(runner::digestWorld(frame));
+        }
+        replay::endStage();
+        replay::setRecordingEnabled(true);
+        return digests;
+    };
+    const auto off = play(false);
+    const auto off2 = play(false);
+    EXPECT_EQ(runner::firstDifference(off, off2), "");
+    const auto on = play(true);
+    EXPECT_EQ(runner::firstDifference(off, on), "");
+    EXPECT_EQ(replay::lastRun().samples.size(), 1200u);
+}
+
+TEST(ReplaySession, AWatchedRunPlaysEveryFrameAsItWasPlayed) {
+    const runner::RecordedRun recorded = runner::recordShippedStage(NORMAL, 5, 2400);
+    ASSERT_GT(recorded.digests.size(), 30u);
+    const runner::RecordedRun watched = runner::playBack(recorded.run);
+    EXPECT_EQ(runner::firstDifference(recorded.digests, watched.digests), "");
+    EXPECT_EQ(watched.totalScore, recorded.totalScore);
+    // The same after a HELL stage left its pools and stage values behind.
+    EXPECT_EQ(
+        runner::firstDifference(recorded.digests, runner::playBack(recorded.run, HELL).digests),
+        "");
+    // A changed input is found, at the first digest after it.
+    replay::Replay changed = recorded.run;
+    for (std::size_t i = 700; i < 760; ++i) changed.samples[i].x += 40;
+    const std::string diff =
+        runner::firstDifference(recorded.digests, runner::playBack(changed).digests);
+    EXPECT_EQ(diff.rfind("frame 720: ", 0), 0u) << diff;
+}
+
+TEST(ReplaySession, KeepsTheBestAndTheLastRunAndWatchingWritesNothing) {
+    GameFolder folder("rec_kept");
+    folder.writeStage(EASY, kShortStage);
+    HeadlessRunner run(folder, 3);
+    const std::filesystem::path best = folder.root() / "replays/easy.rpl";
+    const std::filesystem::path last = folder.root() / "replays/easy-last.rpl";
+
+    toMenu(run);
+    playShortStage(run, 0);
+    const std::string firstBest = readAll(best);
+    ASSERT_FALSE(firstBest.empty());
+    EXPECT_EQ(readAll(last), firstBest);
+    const int firstScore = run.title().saveData->getInt("EASY_SCORE");
+
+    // Twelve warps cost a thousand points: the last run changes, the best stays.
+    toMenu(run);
+    playShortStage(run, 12);
+    EXPECT_EQ(readAll(best), firstBest);
+    EXPECT_NE(readAll(last), firstBest);
+    EXPECT_EQ(run.title().saveData->getInt("EASY_SCORE"), firstScore);
+
+    // R on the EASY row watches the best run: same score, nothing saved, and
+    // back to the menu when its input ends.
+    const std::string save = readAll(folder.root() / "save.dat");
+    toMenu(run);
+    run.setMouse(320, menuRowY(EASY));
+    run.frame();
+    headless::setKey(TARN_KEY_R, true);
+    run.frame();
+    headless::setKey(TARN_KEY_R, false);
+    run.frame();
+    ASSERT_EQ(run.currentScene(), 1);
+    EXPECT_TRUE(replay::watching());
+    headless::setRecording(true);
+    run.frames(60);
+    EXPECT_TRUE(runner::wasDrawn("REPLAY"));
+    headless::setRecording(false);
+    SceneMain& m = run.main();
+    int watchedScore = -1;
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            if (m.state == SceneMain::Result) watchedScore = m.totalScore;
+            return run.currentScene() == 0;
+        },
+        2000));
+    EXPECT_EQ(watchedScore, firstScore);
+    EXPECT_EQ(run.title().state, SceneTitle::Menu);
+    EXPECT_FALSE(replay::watching());
+    EXPECT_EQ(readAll(folder.root() / "save.dat"), save);
+    EXPECT_EQ(readAll(best), firstBest);
+
+    // Pad button 3 watches too; holding fire for a second leaves early.
+    headless::setJoystick(4);
+    run.frame();
+    headless::setJoyButton(3, true);
+    run.frame();
+    headless::setJoyButton(3, false);
+    run.frames(30);
+    ASSERT_EQ(run.currentScene(), 1);
+    run.setButtons(kLeft);
+    ASSERT_TRUE(run.runUntil([&] { return run.currentScene() == 0; }, 70));
+    run.setButtons(0);
+    EXPECT_EQ(readAll(folder.root() / "save.dat"), save);
+
+    // A changed stage script refuses the replay with a word on the title.
+    folder.writeStage(EASY, std::string(kShortStage) + "-- retuned\n");
+    run.frames(2);
+    headless::setRecording(true);
+    headless::setKey(TARN_KEY_R, true);
+    run.frame();
+    headless::setKey(TARN_KEY_R, false);
+    run.frame();
+    EXPECT_EQ(run.currentScene(), 0);
+    EXPECT_TRUE(runner::wasDrawn("REPLAY OF ANOTHER STAGE"));
+    headless::setRecording(false);
+
+    // Without a kept run for the difficulty there is nothing to watch.
+    run.setMouse(320, menuRowY(HARD));
+    run.frame();
+    headless::setRecording(true);
+    headless::setKey(TARN_KEY_R, true);
+    run.frame();
+    headless::setKey(TARN_KEY_R, false);
+    run.frame();
+    EXPECT_EQ(run.currentScene(), 0);
+    EXPECT_TRUE(runner::wasDrawn("NO REPLAY YET"));
+    headless::setRecording(false);
+}
+
+TEST(ReplaySession, FastForwardOnlyWhileWatching) {
+    GameFolder folder("rec_ff");
+    folder.writeStage(EASY, kShortStage);
+    HeadlessRunner run(folder, 3);
+    headless::setKey(TARN_KEY_F, true);
+    run.frame();
+    EXPECT_EQ(replay::stepsPerFrame(), 1);
+    replay::Replay still;
+    still.samples.assign(100, TarnInputSample{});
+    replay::arm(still);
+    difficulty = EASY;
+    goToGame();
+    run.frame();
+    EXPECT_EQ(replay::stepsPerFrame(), 4);
+    headless::setKey(TARN_KEY_F, false);
+    run.frame();
+    EXPECT_EQ(replay::stepsPerFrame(), 1);
+    replay::endStage();
+}
+
+}  // namespace
