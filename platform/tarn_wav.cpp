@@ -107,6 +107,10 @@ std::string checkAdpcmBlocks(const Chunk& data, uint32_t tag, uint32_t channels,
 std::string checkWavHeader(const uint8_t* data, std::size_t size) {
     const uint64_t total = size;
     if (total < 12 || !isId(data, "RIFF") || !isId(data + 8, "WAVE")) return "not a WAV file";
+    // The sound library takes a RIFF length that reads "WAVE" for a file
+    // written without one, and then reads every chunk four bytes early: the
+    // next chunk's id becomes a length it allocates.
+    if (isId(data + 4, "WAVE")) return "not a WAV file";
     uint64_t at = 12;
     Chunk chunk{};
     for (;;) {

@@ -162,7 +162,7 @@ void kingyo(lua_State*) {
 // ---- the entry points Lua calls ---------------------------------------------
 
 template <void (*Work)(lua_State*)>
-int host(lua_State* L) {
+int host(lua_State* L) LUA_ENTRY_NOEXCEPT {
     return runHostFunction(L, Work);
 }
 

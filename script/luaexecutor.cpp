@@ -28,7 +28,7 @@ void openLibrary(lua_State* L, const char* name, lua_CFunction open) {
 // The base library's loaders also accept precompiled chunks, which the
 // interpreter runs unchecked. Scripts only ever need text, so load, loadfile
 // and dofile are wrapped to refuse binary chunks.
-int textOnlyLoad(lua_State* L) {
+int textOnlyLoad(lua_State* L) LUA_ENTRY_NOEXCEPT {
     // load(chunk [, chunkname [, mode [, env]]]): force mode "t".
     const int top = lua_gettop(L);
     if (top < 3) lua_settop(L, 3);
@@ -54,7 +54,7 @@ bool allowedPath(const char* path) {
     return path != nullptr && isInsideResourceTree(path);
 }
 
-int textOnlyLoadfile(lua_State* L) {
+int textOnlyLoadfile(lua_State* L) LUA_ENTRY_NOEXCEPT {
     // loadfile([filename [, mode [, env]]]): force mode "t".
     const char* name = luaL_optstring(L, 1, nullptr);
     if (!allowedPath(name)) {
@@ -77,11 +77,11 @@ int textOnlyLoadfile(lua_State* L) {
     return 1;
 }
 
-int dofileContinuation(lua_State* L, int, lua_KContext) {
+int dofileContinuation(lua_State* L, int, lua_KContext) LUA_ENTRY_NOEXCEPT {
     return lua_gettop(L) - 1;
 }
 
-int textOnlyDofile(lua_State* L) {
+int textOnlyDofile(lua_State* L) LUA_ENTRY_NOEXCEPT {
     const char* name = luaL_optstring(L, 1, nullptr);
     if (!allowedPath(name)) {
         refusedPath(L, "dofile", name);
@@ -102,7 +102,7 @@ void wrapLoader(lua_State* L, const char* name, lua_CFunction wrapper) {
 // setmetatable without finalizers (Lua 5.0's rule for tables): a table is
 // marked for finalization only when its metatable has __gc at this call, so
 // the field is taken out for the call and put back after it.
-int setmetatableWithoutFinalizer(lua_State* L) {
+int setmetatableWithoutFinalizer(lua_State* L) LUA_ENTRY_NOEXCEPT {
     lua_settop(L, 2);
     bool hadGc = false;
     if (lua_type(L, 2) == LUA_TTABLE) {
@@ -130,7 +130,7 @@ int setmetatableWithoutFinalizer(lua_State* L) {
 }
 
 // Lua 5.0 names that stage scripts may use.
-int unpackValues(lua_State* L) {
+int unpackValues(lua_State* L) LUA_ENTRY_NOEXCEPT {
     luaL_checktype(L, 1, LUA_TTABLE);
     lua_Integer first = luaL_optinteger(L, 2, 1);
     const lua_Integer last = lua_isnoneornil(L, 3) ? luaL_len(L, 1) : luaL_checkinteger(L, 3);
@@ -145,12 +145,12 @@ int unpackValues(lua_State* L) {
     return static_cast<int>(count + 1);
 }
 
-int mathPow(lua_State* L) {
+int mathPow(lua_State* L) LUA_ENTRY_NOEXCEPT {
     lua_pushnumber(L, std::pow(luaL_checknumber(L, 1), luaL_checknumber(L, 2)));
     return 1;
 }
 
-int mathLdexp(lua_State* L) {
+int mathLdexp(lua_State* L) LUA_ENTRY_NOEXCEPT {
     const lua_Number m = luaL_checknumber(L, 1);
     const lua_Integer e = luaL_checkinteger(L, 2);
     // ldexp takes an int; exponents beyond it give 0 or infinity anyway.
@@ -160,7 +160,7 @@ int mathLdexp(lua_State* L) {
     return 1;
 }
 
-int mathLog10(lua_State* L) {
+int mathLog10(lua_State* L) LUA_ENTRY_NOEXCEPT {
     lua_pushnumber(L, std::log10(luaL_checknumber(L, 1)));
     return 1;
 }
@@ -181,7 +181,7 @@ void addLua50Names(lua_State* L, bool math) {
     lua_pop(L, 1);
 }
 
-int panicMessage(lua_State* L) {
+int panicMessage(lua_State* L) LUA_ENTRY_NOEXCEPT {
     const char* message = lua_tostring(L, -1);
     std::fprintf(stderr, "Lua: unprotected error: %s\n", message != nullptr ? message : "?");
     return 0;  // the interpreter aborts
@@ -259,7 +259,9 @@ void Lua::guardHook(lua_State* L, lua_Debug*) {
     if (self->stop == Stop::None) return;
     // From now on at every instruction of this thread: a pcall that caught
     // the error gets no further than its next instruction.
-    lua_sethook(L, guardHook, LUA_MASKCOUNT, 1);
+    lua_sethook(
+        L, [](lua_State* hooked, lua_Debug* ar) LUA_ENTRY_NOEXCEPT { guardHook(hooked, ar); },
+        LUA_MASKCOUNT, 1);
     lua_pushliteral(L, "the script was stopped by the game");
     lua_error(L);
 }
@@ -287,14 +289,22 @@ void Lua::load(const std::string& fileName) {
     memory = 0;
     lastGrowthFailed = false;
     stop = Stop::None;
-    luaState = lua_newstate(allocate, this);
+    // The allocator and the hook reach Lua through noexcept entries in the
+    // C build, like every other function Lua calls (LUA_ENTRY_NOEXCEPT).
+    luaState =
+        lua_newstate([](void* ud, void* block, std::size_t oldSize, std::size_t newSize)
+                         LUA_ENTRY_NOEXCEPT { return allocate(ud, block, oldSize, newSize); },
+                     this);
     if (luaState == nullptr) throw TarnError("Lua: cannot create the interpreter state");
     lua_atpanic(luaState, panicMessage);
     setOwner(luaState, this);
     pendingError = nullptr;
     finished = true;
     // Threads made later (the script's coroutine and its own) inherit it.
-    lua_sethook(luaState, guardHook, LUA_MASKCOUNT, kHookInstructions);
+    lua_sethook(
+        luaState,
+        [](lua_State* hooked, lua_Debug* ar) LUA_ENTRY_NOEXCEPT { guardHook(hooked, ar); },
+        LUA_MASKCOUNT, kHookInstructions);
 
     openLibrary(luaState, LUA_GNAME, luaopen_base);
     wrapLoader(luaState, "load", textOnlyLoad);

@@ -37,6 +37,19 @@
 #include <string>
 #include <string_view>
 
+// Built as C (RUNELLE_LUA_LONGJMP, set for script/ only), Lua unwinds its
+// errors by longjmp and no C++ exception may pass through its frames at all:
+// every function script/ gives Lua to call is then noexcept, so an exception
+// escaping one ends the program at once instead of unwinding the interpreter
+// (test lua_c_script runs the script tests against the C build). Built as
+// C++, Lua's own errors are C++ exceptions thrown through these functions,
+// so there they cannot be noexcept.
+#if defined(RUNELLE_LUA_LONGJMP) && RUNELLE_LUA_LONGJMP
+#define LUA_ENTRY_NOEXCEPT noexcept
+#else
+#define LUA_ENTRY_NOEXCEPT
+#endif
+
 struct lua_State;
 typedef int (*lua_CFunction)(lua_State* L);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # A fresh installation into a temporary prefix (with a space in its path):
-# the layout, the desktop entry, icons and man page; then the installed
+# the layout, the desktop entry, icons, man page, metainfo, --help and
+# --version, two installations byte for byte the same; then the installed
 # launcher started under Xvfb from an unrelated folder, with a temporary HOME.
 # The game must run in the per-user folder, keep its records there between
 # runs, pass its arguments on, and never write into the installed tree; the
@@ -105,28 +106,55 @@ desktop-file-validate "$entry" || e2e_fail "desktop entry rejected"
 grep -qx "Exec=\"$launcher\"" "$entry" || e2e_fail "Exec is not the launcher: $(grep Exec "$entry")"
 grep -qx "Icon=runelle2" "$entry" || e2e_fail "Icon is not runelle2"
 
-# Each icon is the window icon enlarged with nearest sampling: sampled back
-# down to 32 x 32 it is the window icon pixel for pixel.
-icon_pixels=$(convert "$GAME_SRC/resource/tarn.bmp" -depth 8 rgb:- | sha256sum)
-for size in 32 64 128 256; do
-    png="$prefix/share/icons/hicolor/${size}x${size}/apps/runelle2.png"
+# The icons: every size as a PNG of that size and the scalable SVG; the small
+# sizes drawn on their own, not the large drawing scaled down.
+icons="$prefix/share/icons/hicolor"
+for size in 16 24 32 48 64 128 256; do
+    png="$icons/${size}x${size}/apps/runelle2.png"
     [ -f "$png" ] || e2e_fail "no $size pixel icon"
     [ "$(identify -format '%m %wx%h' "$png")" = "PNG ${size}x${size}" ] ||
         e2e_fail "icon $png is $(identify "$png")"
-    [ "$(convert "$png" -sample 32x32 -depth 8 rgb:- | sha256sum)" = "$icon_pixels" ] ||
-        e2e_fail "the $size pixel icon is not the window icon"
 done
+python3 -c 'import sys, xml.etree.ElementTree as t; r = t.parse(sys.argv[1]).getroot(); sys.exit(r.tag != "{http://www.w3.org/2000/svg}svg")' \
+    "$icons/scalable/apps/runelle2.svg" || e2e_fail "the scalable icon is no SVG"
+differing=$(convert "$icons/256x256/apps/runelle2.png" -resize 16x16 png:- |
+    compare -metric AE -fuzz 20% - "$icons/16x16/apps/runelle2.png" null: 2>&1)
+[ "${differing%%.*}" -gt 40 ] || e2e_fail "the 16 pixel icon is the large one scaled down ($differing pixels differ)"
 
-page="$prefix/share/man/man6/runelle2.6"
+page="$prefix/share/man/man6/runelle2.6.gz"
 [ -f "$page" ] || e2e_fail "no man page"
 if command -v groff >/dev/null; then
-    warnings=$(groff -man -ww -z "$page" 2>&1)
+    warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
     [ -z "$warnings" ] || e2e_fail "man page warnings: $warnings"
-    text=$(groff -man -Tutf8 "$page" 2>/dev/null | sed 's/.\x08//g')
-    for word in XDG_DATA_HOME save.dat run.log tarnshot.bmp Escape F12; do
-        grep -q "$word" <<<"$text" || e2e_fail "man page lacks $word"
+    text=$(zcat "$page" | groff -man -Tutf8 2>/dev/null | sed 's/.\x08//g')
+    for word in XDG_DATA_HOME save.dat run.log tarnshot.bmp Escape F12 --help; do
+        grep -q -- "$word" <<<"$text" || e2e_fail "man page lacks $word"
     done
 fi
+for f in share/metainfo/org.runelle2.runelle2.metainfo.xml share/doc/runelle2/LICENSE \
+    share/doc/runelle2/NEWS.md share/runelle2/screenshots/scene_title.png; do
+    [ -s "$prefix/$f" ] || e2e_fail "not installed: $f"
+done
+appstreamcli validate --no-net "$prefix/share/metainfo/org.runelle2.runelle2.metainfo.xml" >/dev/null ||
+    e2e_fail "metainfo rejected"
+
+# --help and --version answer without starting the game or making a folder.
+answer=$(HOME="$E2E_TMP/no home" "$launcher" --version)
+grep -qx "RUNELLE DRIVE 2 [0-9.]*" <<<"$answer" || e2e_fail "--version: $answer"
+answer=$(HOME="$E2E_TMP/no home" "$launcher" --help)
+grep -qxF "The installed game data: $data" <<<"$answer" || e2e_fail "--help does not name the data: $answer"
+[ ! -e "$E2E_TMP/no home" ] || e2e_fail "--help made the per-user folder"
+
+# Reproducible: two installations with the same SOURCE_DATE_EPOCH are the same
+# byte for byte, the stamp included, whatever DESTDIR.
+for d in one two; do
+    DESTDIR="$E2E_TMP/$d" SOURCE_DATE_EPOCH=1797552000 "${CMAKE:-cmake}" --install "$build" \
+        --prefix /opt/runelle2 >"$E2E_TMP/install.log" 2>&1 || e2e_fail "DESTDIR install failed"
+done
+diff -r "$E2E_TMP/one" "$E2E_TMP/two" || e2e_fail "two installations differ"
+grep -q "game_data='/opt/runelle2/share/runelle2'" "$E2E_TMP/one/opt/runelle2/bin/runelle2" ||
+    e2e_fail "DESTDIR written into the launcher"
+rm -rf "$E2E_TMP/one" "$E2E_TMP/two"
 e2e_log "layout: ok"
 
 # ---- first start: the per-user folder -----------------------------------------
@@ -182,8 +210,12 @@ sed 's/^SAVE_DATA = .*/SAVE_DATA = resource\/level\/mysave.dat/' "$data/resource
 mkdir -p "$user/resource/dropped"
 ln -s "$data/resource/dropped/old.bmp" "$user/resource/dropped/old.bmp"
 ln -s "$data/resource/level/old.txt" "$user/resource/level/old.txt"
+stamp=$(cat "$data/installation")
 install_into "$prefix"
+[ "$(cat "$data/installation")" = "$stamp" ] || e2e_fail "the same build installed again changed the stamp"
+# A new version: other data, so another stamp.
 echo "new in this version" >"$data/resource/level/added.txt"
+echo "1.0.1 $(echo other | sha256sum | cut -d' ' -f1)" >"$data/installation"
 before=$(snapshot)
 e2e_start_game
 quit_with_escape

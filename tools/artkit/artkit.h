@@ -215,12 +215,13 @@ void nebula(Canvas& canvas, uint64_t seed, Rgb dark, Rgb mid, Rgb bright, double
 
 // ---- text ------------------------------------------------------------------
 
-// A TrueType face from the DejaVu fonts of fonts-dejavu-core, by file name
-// ("DejaVuSansMono-Bold.ttf"); a missing file throws ArtError naming the font
-// and the package.
+// A TrueType face of the DejaVu fonts (fonts-dejavu-core), found through
+// fontconfig by family and style ("DejaVu Sans Mono", "Bold"); a face of
+// exactly that family and style missing throws ArtError naming the font and
+// the package.
 class Font {
 public:
-    Font(const std::string& fileName, const std::string& displayName);
+    Font(const std::string& family, const std::string& style);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

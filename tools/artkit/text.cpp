@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Text from the DejaVu TrueType files, loaded by path through FreeType so a
-// missing font fails the build instead of silently falling back to another.
+// Text from the DejaVu TrueType fonts, found through fontconfig and loaded
+// through FreeType. fontconfig answers every request with its best match, so
+// a face of another family is refused: the art must not silently change with
+// whatever fonts a machine has.
 #include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-
-#include <filesystem>
 
 #include "tools/artkit/artkit.h"
 
@@ -13,21 +14,46 @@ namespace artkit {
 
 namespace {
 
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+// The file of family + style, or throws naming the package that has it.
+std::string findFontFile(const std::string& family, const std::string& style) {
+    const std::string wanted = family + " " + style;
+    const std::string missing =
+        "font \"" + wanted + "\" not found (install the package fonts-dejavu-core)";
+    if (!FcInit()) throw ArtError("fontconfig failed to start");
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) throw ArtError(missing);
+    FcChar8* file = nullptr;
+    FcChar8* matchFamily = nullptr;
+    FcChar8* matchStyle = nullptr;
+    std::string path;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetString(match, FC_FAMILY, 0, &matchFamily) == FcResultMatch &&
+        FcPatternGetString(match, FC_STYLE, 0, &matchStyle) == FcResultMatch &&
+        family == reinterpret_cast<const char*>(matchFamily) &&
+        style == reinterpret_cast<const char*>(matchStyle))
+        path = reinterpret_cast<const char*>(file);
+    FcPatternDestroy(match);
+    if (path.empty()) throw ArtError(missing);
+    return path;
+}
 
 }  // namespace
 
-Font::Font(const std::string& fileName, const std::string& displayName) {
-    const std::string path = kFontDir + fileName;
-    if (!std::filesystem::exists(path))
-        throw ArtError("font \"" + displayName + "\" not found at " + path +
-                       " (install the package fonts-dejavu-core)");
+Font::Font(const std::string& family, const std::string& style) {
+    const std::string path = findFontFile(family, style);
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) throw ArtError("FreeType failed to start");
     FT_Face face = nullptr;
     if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
         FT_Done_FreeType(lib);
-        throw ArtError("font \"" + displayName + "\" unreadable at " + path);
+        throw ArtError("font \"" + family + " " + style + "\" unreadable at " + path);
     }
     ftLibrary_ = lib;
     ftFace_ = face;
@@ -41,12 +67,12 @@ Font::~Font() {
 }
 
 const Font& monoBold() {
-    static const Font font("DejaVuSansMono-Bold.ttf", "DejaVu Sans Mono Bold");
+    static const Font font("DejaVu Sans Mono", "Bold");
     return font;
 }
 
 const Font& sansBold() {
-    static const Font font("DejaVuSans-Bold.ttf", "DejaVu Sans Bold");
+    static const Font font("DejaVu Sans", "Bold");
     return font;
 }
 

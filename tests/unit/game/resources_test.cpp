@@ -60,12 +60,12 @@ protected:
         }
         for (const char* name : {"back", "player", "enemy", "enemy2"})
             writeBmp(root / "resource/image2" / (std::string(name) + ".bmp"), 8, 4);
-        for (const char* name : {"shot", "destroy1", "destroy2", "move", "item", "click", "crash",
-                                 "damage", "clock", "reflect_hit", "pi", "title", "clear", "kin"})
+        for (const char* name :
+             {"shot",  "destroy1",    "destroy2", "move",  "item",  "click", "crash", "damage",
+              "clock", "reflect_hit", "pi",       "title", "clear", "kin",   "v1",    "v2",
+              "v3",    "v4",          "v5",       "v6",    "v7",    "v8",    "v9",    "v10"})
             sound(root / "resource/sound" / (std::string(name) + ".wav"));
         sound(root / "resource/sound/destroy3.ogg");
-        for (int i = 1; i <= 10; ++i)
-            sound(root / "resource/sound" / ("v" + std::to_string(i) + ".wav"));
         fs::current_path(root);
     }
     void TearDown() override {

@@ -273,6 +273,8 @@ TEST(WavCheck, RefusesTheHeadersThatCrashTheMixer) {
         {"not RIFF", "RIFX" + withFormat(Format{}, std::string(2, '\0')).substr(4),
          "not a WAV file"},
         {"nothing", "", "not a WAV file"},
+        {"a RIFF length that reads WAVE", "RIFFWAVE" + riff(fmt + chunk("data", "ab")).substr(8),
+         "not a WAV file"},
     };
     for (const auto& b : bad) EXPECT_EQ(check(b.bytes), b.why) << b.what;
 }

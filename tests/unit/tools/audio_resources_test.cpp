@@ -131,7 +131,12 @@ TEST(AudioResources, StartBeepIsStruckThenHeldThenReleased) {
 TEST(AudioResources, VoicesSpeakTenDifferentWords) {
     std::vector<std::string> seen;
     for (int i = 1; i <= 10; ++i) {
-        const std::string bytes = fileBytes(soundPath("v" + std::to_string(i) + ".wav"));
+        // Appended, not "v" + ...: GCC 12 warns falsely (-Wrestrict) of the
+        // string a literal + a temporary builds.
+        std::string name = "v";
+        name += std::to_string(i);
+        name += ".wav";
+        const std::string bytes = fileBytes(soundPath(name));
         ASSERT_FALSE(bytes.empty()) << i;
         for (const std::string& other : seen) EXPECT_NE(bytes, other) << "v" << i;
         seen.push_back(bytes);
