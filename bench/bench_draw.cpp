@@ -157,6 +157,15 @@ public:
     void updateJoystick() override {}
     bool joyButton(int) override { return false; }
     int16_t joyAxis(int) override { return 0; }
+    // The bench's window is unscaled: window pixels are game pixels.
+    void mousePosition(int* x, int* y) override {
+        int wx = 0;
+        int wy = 0;
+        SDL_GetMouseState(&wx, &wy);
+        *x = wx;
+        *y = wy;
+    }
+    bool hasInputFocus() override { return true; }
     bool pollQuitEvent() override {
         bool quit = false;
         SDL_Event event;

@@ -83,6 +83,7 @@ int runelle2Main(int argc, char** argv) {
     PlatformShutdown shutdown;
     try {
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, fullScreen);
+        Tarn_setVolumeScale(GH::SE_VOLUME, GH::BGM_VOLUME);
         loadResources();
         // The real game played from a recorded run instead of the devices,
         // records saved: checks the real game against the headless one.

@@ -67,6 +67,9 @@ bool Tarn_isKeyPushed(int key);
 bool Tarn_isJoyButtonPushed(int button);
 bool Tarn_isJoyDirDown(int dir);
 bool Tarn_isJoyDirPushed(int dir);
+// The window had lost the input focus or was iconified at the last frame
+// wait (the gameplay scene pauses on it).
+bool Tarn_isFocusLost();
 // The game buttons: key z / x / c, joystick button 0 / 1 / 2, mouse left /
 // right / middle, pushed in the last sample.
 bool isButton1Pushed();
@@ -161,6 +164,10 @@ void Tarn_playBgm(const std::string& fileName, int loops, int fadeInMs);
 void Tarn_stopBgm(int fadeOutMs);
 int Tarn_getBgmVolume();
 void Tarn_setBgmVolume(int volume);
+// The player's volumes, 0..128 (game.ini's SE_VOLUME and BGM_VOLUME): every
+// effect plays at se/128 and the music at the game's own volume times
+// bgm/128; Tarn_getBgmVolume still answers the game's own volume.
+void Tarn_setVolumeScale(int se, int bgm);
 
 // ---- text ---------------------------------------------------------------
 void Tarn_loadFont();

@@ -49,8 +49,13 @@ void waitFrame(FrameBackend& backend, int intervalMs) {
     const InputState& in = input();
     for (int i = 0; i < in.joyButtonCount; ++i) sampleJoyButton(i, backend.joyButton(i));
     sampleAxes(backend.joyAxis(0), backend.joyAxis(1));
+    int mouseX = 0;
+    int mouseY = 0;
+    backend.mousePosition(&mouseX, &mouseY);
+    samplePointer(mouseX, mouseY);
 
     bool quit = backend.pollQuitEvent();
+    sampleFocus(backend.hasInputFocus());
 
     if (Tarn_isKeyPushed(TARN_KEY_F5)) backend.iconify();
     if (Tarn_isKeyPushed(TARN_KEY_F10)) backend.toggleCursor();

@@ -20,8 +20,12 @@ public:
     virtual void updateJoystick() = 0;
     virtual bool joyButton(int button) = 0;
     virtual int16_t joyAxis(int axis) = 0;  // 0 without a joystick
+    // The mouse position in game pixels (the window's scale undone).
+    virtual void mousePosition(int* x, int* y) = 0;
     // Drains every pending window event; true when a quit event was among them.
     virtual bool pollQuitEvent() = 0;
+    // After the events: the window has the input focus and is not iconified.
+    virtual bool hasInputFocus() = 0;
     virtual void iconify() = 0;
     virtual void toggleCursor() = 0;
     virtual void screenShot() = 0;

@@ -2,6 +2,9 @@
 // Input queries on the state sampled by the last Tarn_waitFrame.
 #include "platform/tarn_input.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarn {
 
 namespace {
@@ -47,6 +50,10 @@ void resetInput() {
     for (int i = 0; i < TARN_KEY_COUNT; ++i) s.keys[i] = s.prevKeys[i] = false;
     s.mouse = s.prevMouse = 0;
     s.axisX = s.axisY = s.prevAxisX = s.prevAxisY = 0;
+    s.pointerX = s.pointerY = 0;
+    s.lastMouseX = s.lastMouseY = kNoMouse;
+    s.stickFrames = 0;
+    s.focusLost = false;
     s.injecting = false;
     s.tap = nullptr;
     setJoystick(false, 0);
@@ -87,6 +94,62 @@ void sampleAxes(int16_t x, int16_t y) {
     s.prevAxisY = s.axisY;
     s.axisX = x;
     s.axisY = y;
+}
+
+void stickStep(int16_t x, int16_t y, int heldFrames, float& dx, float& dy) {
+    dx = dy = 0;
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    const float m = std::sqrt(fx * fx + fy * fy);
+    if (m <= static_cast<float>(kStickDeadZone)) return;
+    // Square sticks report corners beyond the circle: full deflection there.
+    const float d = (std::min(m, 32767.0f) - kStickDeadZone) / (32767.0f - kStickDeadZone);
+    const float ramp =
+        static_cast<float>(std::clamp(heldFrames, 0, kStickRampFrames)) / kStickRampFrames;
+    const float speed = (kStickStartSpeed + (kStickTopSpeed - kStickStartSpeed) * ramp) * d * d;
+    dx = fx / m * speed;
+    dy = fy / m * speed;
+}
+
+void samplePointer(int mouseX, int mouseY) {
+    InputState& s = input();
+    if (mouseX != s.lastMouseX || mouseY != s.lastMouseY) {
+        s.pointerX = static_cast<float>(mouseX);
+        s.pointerY = static_cast<float>(mouseY);
+        s.lastMouseX = mouseX;
+        s.lastMouseY = mouseY;
+    }
+    if (!s.hasJoystick) return;
+    float dx = 0;
+    float dy = 0;
+    stickStep(s.axisX, s.axisY, s.stickFrames, dx, dy);
+    if (dx == 0 && dy == 0) {
+        s.stickFrames = 0;
+        return;
+    }
+    s.stickFrames = std::min(s.stickFrames + 1, kStickRampFrames);
+    s.pointerX = std::clamp(s.pointerX + dx, 0.0f, static_cast<float>(s.pointerW - 1));
+    s.pointerY = std::clamp(s.pointerY + dy, 0.0f, static_cast<float>(s.pointerH - 1));
+}
+
+void currentPointer(int mouseX, int mouseY, int& x, int& y) {
+    const InputState& s = input();
+    if (mouseX != s.lastMouseX || mouseY != s.lastMouseY) {
+        x = mouseX;
+        y = mouseY;
+        return;
+    }
+    x = static_cast<int>(s.pointerX);
+    y = static_cast<int>(s.pointerY);
+}
+
+void setPointerBounds(int width, int height) {
+    input().pointerW = std::max(1, width);
+    input().pointerH = std::max(1, height);
+}
+
+void sampleFocus(bool hasFocus) {
+    input().focusLost = !hasFocus;
 }
 
 uint16_t sampledButtons() {
@@ -193,6 +256,12 @@ bool Tarn_isJoyDirPushed(int dir) {
     if (!s.hasJoystick) return false;
     return tarn::joyDirHeld(dir, s.axisX, s.axisY) &&
            !tarn::joyDirHeld(dir, s.prevAxisX, s.prevAxisY);
+}
+
+bool Tarn_isFocusLost() {
+    // A replay being watched is its recording's input alone.
+    const tarn::InputState& s = tarn::input();
+    return s.focusLost && !s.injecting;
 }
 
 void Tarn_setInputTap(TarnInputTap tap) {

@@ -14,6 +14,17 @@ namespace tarn {
 // An axis beyond about 80 % of its travel counts as a held direction.
 constexpr int kJoyAxisThreshold = 26214;
 
+// The stick moves the pointer like a mouse: nothing inside the dead zone,
+// then a speed growing with the square of the deflection (fine aim near the
+// centre) whose top rises from kStickStartSpeed to kStickTopSpeed pixels per
+// frame over kStickRampFrames frames of holding (a flick moves a little, a
+// held stick crosses the 640-pixel screen in about a second).
+constexpr int kStickDeadZone = 8000;
+constexpr float kStickStartSpeed = 4.0f;
+constexpr float kStickTopSpeed = 16.0f;
+constexpr int kStickRampFrames = 30;
+constexpr int kNoMouse = -0x7fffffff;
+
 enum JoyDir { JOY_UP = 0, JOY_DOWN = 1, JOY_RIGHT = 2, JOY_LEFT = 3 };
 
 struct InputState {
@@ -28,6 +39,14 @@ struct InputState {
     std::vector<bool> prevJoyButtons;
     int16_t axisX = 0, axisY = 0;
     int16_t prevAxisX = 0, prevAxisY = 0;
+    // The pointer the game reads (Tarn_getMouseX/Y): the mouse, or where the
+    // stick has pushed it since the mouse last moved. Game pixels.
+    float pointerX = 0, pointerY = 0;
+    int lastMouseX = kNoMouse, lastMouseY = kNoMouse;  // the mouse at the last sample
+    int stickFrames = 0;                               // frames the stick has been out of rest
+    int pointerW = 640, pointerH = 480;                // the stick keeps the pointer inside
+    // The window had no input focus or was iconified at the last sample.
+    bool focusLost = false;
     // A replay's sample in place of the devices' game buttons and pointer.
     bool injecting = false;
     TarnInputSample injected;
@@ -49,6 +68,17 @@ void sampleKeys(const uint8_t* keyStates, int count);  // a state of 1 means dow
 void sampleJoyButton(int button, bool down);
 void sampleAxes(int16_t x, int16_t y);
 
+// The pointer after one frame: follows the mouse (game pixels) when it
+// moved since the last sample, then the stick's displacement, kept inside
+// the bounds. Called after sampleAxes.
+void samplePointer(int mouseX, int mouseY);
+// The stick's displacement in pixels for one frame, held for heldFrames.
+void stickStep(int16_t x, int16_t y, int heldFrames, float& dx, float& dy);
+// The pointer now: the mouse when it moved since the last sample (so a
+// mouse is read as live as before), else the sampled pointer.
+void currentPointer(int mouseX, int mouseY, int& x, int& y);
+void setPointerBounds(int width, int height);
+void sampleFocus(bool hasFocus);
 // The game buttons held in the devices' last sample (TARN_SAMPLE_* bits).
 uint16_t sampledButtons();
 uint16_t sampledButtonsBefore();

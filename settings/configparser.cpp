@@ -89,6 +89,10 @@ void ConfigParser::checkKey(const std::string& key) {
         throw TarnError("ConfigParser.checkKey(): not exist key ... '" + key + "'");
 }
 
+bool ConfigParser::hasKey(const std::string& key) const {
+    return values.find(key) != values.end();
+}
+
 std::string ConfigParser::getString(const std::string& key) {
     checkKey(key);
     return values[key];

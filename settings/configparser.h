@@ -33,6 +33,8 @@ public:
     virtual void print();
 
     void checkKey(const std::string& key);
+    // For optional keys: whether the file set it.
+    bool hasKey(const std::string& key) const;
     // The file last loaded (or named to load).
     const std::string& getFileName() const { return fileName; }
 

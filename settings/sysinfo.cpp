@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/tarn_error.h"
 #include "settings/configparser.h"
 
 int GH::WIDTH = 0;
 int GH::HEIGHT = 0;
 bool GH::DEBUG = false;
 std::string GH::SAVE_DATA;
+int GH::SE_VOLUME = 128;
+int GH::BGM_VOLUME = 128;
 int GH::PLAYER_SIZE = 0;
 float GH::PLAYER_DAMAGE_SPEED = 0;
 float GH::PLAYER_DECAY_SPEED = 0;
@@ -66,6 +69,17 @@ std::string kindKey(const char* format, int kind) {
     return key;
 }
 
+// A volume key: absent in an older game.ini means full volume; present, it
+// is read as any int key and must lie in 0..128.
+int optionalVolume(ConfigParser& p, const std::string& key) {
+    if (!p.hasKey(key)) return 128;
+    const int v = p.getInt(key);
+    if (v > 128)
+        throw TarnError("out of range value ... '" + key + "' -> '" + p.getString(key) +
+                        "' (0 to 128)");
+    return v;
+}
+
 }  // namespace
 
 void GH::load() {
@@ -79,6 +93,8 @@ void GH::loadFrom(const std::string& fileName) {
     HEIGHT = p.getInt("HEIGHT");
     DEBUG = p.getBool("DEBUG");
     SAVE_DATA = p.getString("SAVE_DATA");
+    SE_VOLUME = optionalVolume(p, "SE_VOLUME");
+    BGM_VOLUME = optionalVolume(p, "BGM_VOLUME");
     PLAYER_SIZE = p.getInt("PLAYER_SIZE");
     PLAYER_DAMAGE_SPEED = p.getFloat("PLAYER_DAMAGE_SPEED");
     PLAYER_DECAY_SPEED = p.getFloat("PLAYER_DECAY_SPEED");

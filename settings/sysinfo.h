@@ -16,6 +16,10 @@ public:
     static int HEIGHT;
     static bool DEBUG;
     static std::string SAVE_DATA;
+    // Optional (128 when absent): 0 to 128, scaling every sound effect and
+    // every music volume the game sets.
+    static int SE_VOLUME;
+    static int BGM_VOLUME;
     static int PLAYER_SIZE;
     static float PLAYER_DAMAGE_SPEED;
     static float PLAYER_DECAY_SPEED;

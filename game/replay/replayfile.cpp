@@ -297,6 +297,9 @@ uint64_t hashSettings(const std::string& iniPath) {
     }
     values.erase("DEBUG");
     values.erase("SAVE_DATA");
+    // The player's volumes change nothing in the play.
+    values.erase("SE_VOLUME");
+    values.erase("BGM_VOLUME");
     uint64_t h = hashBytes("", 0);
     for (const auto& [key, value] : values) {
         h = hashBytes(key.data(), key.size() + 1, h);

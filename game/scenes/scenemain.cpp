@@ -228,7 +228,9 @@ void SceneMain::movePlay() {
         timer = 60;
         return;
     }
-    if (isButton3Pushed()) {
+    // Another window took the focus, or the window was iconified: the clock
+    // must not run on unseen, so it pauses as the pause button would.
+    if (isButton3Pushed() || Tarn_isFocusLost()) {
         pauseChoice = 2;
         state = Pause;
         return;

@@ -57,6 +57,10 @@ const std::vector<MusicCall>& musicCalls();
 void clearRecords();
 int drawCallCount();  // counted even while recording is off
 bool isMusicPlaying();
+// What the mixer would use: every channel's volume (the effect scale) and
+// the music's (the game's volume times the music scale / 128).
+int effectVolume();
+int mixerMusicVolume();
 std::string currentMusic();
 
 // Registers a texture of the given pixel size without reading a file (also
@@ -77,6 +81,9 @@ void setKey(int key, bool down);
 void setJoystick(int buttonCount);  // 0 = no joystick
 void setJoyButton(int button, bool down);
 void setJoyAxes(int16_t x, int16_t y);
+// Whether the window has the input focus (and is not iconified), as the
+// next Tarn_waitFrame samples it; true after reset().
+void setFocus(bool has);
 void requestQuit();  // a window-close event at the next Tarn_waitFrame
 // The window-close event arrives at the waits-th Tarn_waitFrame from now
 // (1 = the next one), to let a whole program run a number of frames.

@@ -78,6 +78,11 @@ public:
         const State& s = state();
         return axis == 0 ? s.joyAxisX : axis == 1 ? s.joyAxisY : 0;
     }
+    void mousePosition(int* x, int* y) override {
+        *x = state().mouseX;
+        *y = state().mouseY;
+    }
+    bool hasInputFocus() override { return state().hasFocus; }
     bool pollQuitEvent() override {
         int& countdown = state().quitCountdown;
         if (countdown <= 0) return false;
@@ -101,6 +106,7 @@ void reset(int screenWidth, int screenHeight) {
     s.screenWidth = screenWidth;
     s.screenHeight = screenHeight;
     tarn::resetInput();
+    tarn::setPointerBounds(screenWidth, screenHeight);
     tarn::resetFrameState();
     tarn::resetQuitSignal();
 }
@@ -168,6 +174,9 @@ void setJoyAxes(int16_t x, int16_t y) {
     state().joyAxisX = x;
     state().joyAxisY = y;
 }
+void setFocus(bool has) {
+    state().hasFocus = has;
+}
 void requestQuit() {
     requestQuitAfter(1);
 }
@@ -214,12 +223,15 @@ std::string caption() {
 
 }  // namespace headless
 
-void Tarn_init(const std::string& caption, int width, int height, bool fullScreen) {
+void Tarn_init(const std::string& caption, int width, int height,
+               [[maybe_unused]] bool fullScreen) {
     headless::detail::State& s = state();
     if (s.initialised) return;
     s.screenWidth = width;
     s.screenHeight = height;
-    if (fullScreen) Tarn_toggleCursor();
+    tarn::setPointerBounds(width, height);
+    // The game draws its own cursor: the system one starts hidden.
+    Tarn_toggleCursor();
     Tarn_setCaption("%s", caption.c_str());
     // Like the real start-up: each run's log holds only that run's errors.
     tarn::clearRunLog();
@@ -278,11 +290,17 @@ int Tarn_getMouseX() {
     int x = 0;
     int y = 0;
     if (tarn::injectedPointer(&x, &y)) return x;
-    return state().latchPointer ? state().sampledMouseX : state().mouseX;
+    const headless::detail::State& s = state();
+    tarn::currentPointer(s.latchPointer ? s.sampledMouseX : s.mouseX,
+                         s.latchPointer ? s.sampledMouseY : s.mouseY, x, y);
+    return x;
 }
 int Tarn_getMouseY() {
     int x = 0;
     int y = 0;
     if (tarn::injectedPointer(&x, &y)) return y;
-    return state().latchPointer ? state().sampledMouseY : state().mouseY;
+    const headless::detail::State& s = state();
+    tarn::currentPointer(s.latchPointer ? s.sampledMouseX : s.mouseX,
+                         s.latchPointer ? s.sampledMouseY : s.mouseY, x, y);
+    return y;
 }

@@ -67,3 +67,19 @@ void Tarn_setBgmVolume(int volume) {
     state().musicVolume = volume;
     if (state().recording) state().music.push_back(MusicCall{"volume", "", 0, volume});
 }
+
+void Tarn_setVolumeScale(int se, int bgm) {
+    state().effectVolume = se;
+    state().musicScale = bgm;
+}
+
+namespace headless {
+
+int effectVolume() {
+    return state().effectVolume;
+}
+int mixerMusicVolume() {
+    return state().musicVolume * state().musicScale / 128;
+}
+
+}  // namespace headless

@@ -41,6 +41,7 @@ struct State {
     std::vector<bool> joyButtons;
     int16_t joyAxisX = 0;
     int16_t joyAxisY = 0;
+    bool hasFocus = true;   // false: another window has the focus, or iconified
     int quitCountdown = 0;  // the close event comes at the wait where it reaches 0
     int pollQuitAt = 0;     // Tarn_pollQuit answers true from this call on (0: never)
     int polls = 0;
@@ -64,6 +65,8 @@ struct State {
     bool musicPlaying = false;
     std::string musicFile;
     int musicVolume = 128;
+    int effectVolume = 128;  // Tarn_setVolumeScale
+    int musicScale = 128;
 };
 
 State& state();

@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "platform/sdl/sdl_hooks.h"
+#include "platform/sdl/sdl_state.h"
 
 namespace tarn_sdl {
 
@@ -341,7 +342,7 @@ void flush() {
     } else {
         glDisable(GL_TEXTURE_2D);
     }
-    if (b.primitive == Primitive::Lines) glLineWidth(static_cast<float>(b.lineWidth));
+    if (b.primitive == Primitive::Lines) glLineWidth(windowLineWidth(b.lineWidth));
     // Blending that cannot change a byte, left out (see polygon).
     const bool blending = b.unblended && glIsEnabled(GL_BLEND);
     if (blending) glDisable(GL_BLEND);

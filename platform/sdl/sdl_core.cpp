@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/tarn_input.h"
 #include "platform/tarn_log.h"
 #include "platform/tarn_quit.h"
+#include "platform/tarn_screen.h"
 #include "platform/tarn_text.h"
 
 namespace tarn_sdl {
@@ -26,6 +29,17 @@ State& state() {
 }
 
 namespace {
+
+// The mouse in game pixels: the picture's offset and scale undone, clamped
+// to the picture (a pointer on the black border aims at the nearest edge).
+void gameMouse(int* x, int* y) {
+    const State& s = state();
+    int wx = 0;
+    int wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    *x = tarn::windowToGame(wx, s.pictureX, s.pictureScale, s.screenWidth);
+    *y = tarn::windowToGame(wy, s.pictureY, s.pictureScale, s.screenHeight);
+}
 
 class SdlFrame : public tarn::FrameBackend {
 public:
@@ -40,6 +54,11 @@ public:
     int16_t joyAxis(int axis) override {
         // SDL answers 0 for a missing joystick.
         return SDL_JoystickGetAxis(state().joystick, axis);
+    }
+    void mousePosition(int* x, int* y) override { gameMouse(x, y); }
+    bool hasInputFocus() override {
+        const uint8_t app = SDL_GetAppState();
+        return (app & SDL_APPINPUTFOCUS) != 0 && (app & SDL_APPACTIVE) != 0;
     }
     bool pollQuitEvent() override {
         bool quit = false;
@@ -71,16 +90,38 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     tarn::installQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         throw TarnError("Tarn_init: Couldn't initialize SDL");
-    if (SDL_SetVideoMode(width, height, 0, s.videoFlags) == nullptr)
-        throw TarnError("Tarn_init: Couldn't set video mode");
-    if (fullScreen) Tarn_toggleCursor();  // the cursor starts shown
+    // Before the first mode set SDL reports the desktop's own mode; full
+    // screen opens at exactly that size, so the display mode never switches.
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    const int desktopW = info != nullptr ? info->current_w : 0;
+    const int desktopH = info != nullptr ? info->current_h : 0;
+    tarn::PictureFit fit = fullScreen ? tarn::fullScreenFit(desktopW, desktopH, width, height)
+                                      : tarn::windowFit(desktopW, desktopH, width, height);
+    SDL_Surface* surface = SDL_SetVideoMode(fit.windowW, fit.windowH, 0, s.videoFlags);
+    if (surface == nullptr) throw TarnError("Tarn_init: Couldn't set video mode");
+    // A full screen SDL could not give at the asked size is fitted anew.
+    if (fullScreen && (surface->w != fit.windowW || surface->h != fit.windowH))
+        fit = tarn::fullScreenFit(surface->w, surface->h, width, height);
+    s.windowW = fit.windowW;
+    s.windowH = fit.windowH;
+    s.pictureX = fit.x;
+    s.pictureY = fit.y;
+    s.pictureW = fit.w;
+    s.pictureH = fit.h;
+    s.pictureScale = fit.scale;
+    tarn::setPointerBounds(width, height);
+    // The game draws its own cursor in every scene: the system arrow starts
+    // hidden (whatever the library started with); F10 brings it back.
+    SDL_ShowCursor(SDL_DISABLE);
 
-    // y grows downward, one unit per pixel; multiplied onto the current
+    // y grows downward, one unit per game pixel; multiplied onto the current
     // (model-view) matrix, which every immediate draw call saves and
     // restores. The batch keeps this matrix and applies it on the CPU
-    // (sdl_batch.h).
+    // (sdl_batch.h). The viewport scales the picture into its place in the
+    // window (OpenGL counts its y from the bottom); glClear is not bound by
+    // the viewport, so each clear also blacks the borders.
     glOrtho(0, width, height, 0, -1, 1);
-    glViewport(0, 0, width, height);
+    glViewport(fit.x, fit.windowH - fit.y - fit.h, fit.w, fit.h);
     glClearColor(0, 0, 0, 0);
     tarn_sdl::batch::init();
     tarn_sdl::resetBlendState();
@@ -155,19 +196,46 @@ void Tarn_toggleCursor() {
 }
 
 void Tarn_screenShot() {
-    const int w = state().screenWidth;
-    const int h = state().screenHeight;
-    const int pitch = 3 * w;
-    std::vector<unsigned char> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h));
+    // The picture is read where it lies in the window and scaled back down to
+    // the game's size, each game pixel the mean of the window pixels whose
+    // centres fall in it, so the file is always WIDTH x HEIGHT.
+    const tarn_sdl::State& s = state();
+    const int w = s.screenWidth;
+    const int h = s.screenHeight;
+    const int pw = s.pictureW;
+    const int ph = s.pictureH;
+    std::vector<unsigned char> window(static_cast<size_t>(3 * pw) * static_cast<size_t>(ph));
     tarn_sdl::batch::finish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(s.pictureX, s.windowH - s.pictureY - ph, pw, ph, GL_RGB, GL_UNSIGNED_BYTE,
+                 window.data());
 
-    // OpenGL reads bottom-up, BMP rows are stored top-down from SDL's view.
-    for (int i = 0; i < h / 2; ++i) {
-        unsigned char* top = pixels.data() + static_cast<size_t>(i) * pitch;
-        unsigned char* bottom = pixels.data() + static_cast<size_t>(h - 1 - i) * pitch;
-        for (int j = 0; j < pitch; ++j) std::swap(top[j], bottom[j]);
+    const int pitch = 3 * w;
+    std::vector<unsigned char> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h));
+    auto span = [&](int i, int size, int windowSize, int& from, int& to) {
+        from = static_cast<int>(std::ceil(i * static_cast<double>(windowSize) / size - 0.5));
+        to = static_cast<int>(std::ceil((i + 1) * static_cast<double>(windowSize) / size - 0.5));
+        from = std::clamp(from, 0, windowSize - 1);
+        to = std::clamp(to, from + 1, windowSize);
+    };
+    for (int y = 0; y < h; ++y) {
+        int y0 = 0;
+        int y1 = 0;
+        span(y, h, ph, y0, y1);
+        for (int x = 0; x < w; ++x) {
+            int x0 = 0;
+            int x1 = 0;
+            span(x, w, pw, x0, x1);
+            unsigned sum[3] = {0, 0, 0};
+            for (int wy = y0; wy < y1; ++wy)
+                for (int wx = x0; wx < x1; ++wx)
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += window[(static_cast<size_t>(wy) * pw + wx) * 3 + c];
+            const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            // OpenGL reads bottom-up, BMP rows are stored top-down from SDL's view.
+            unsigned char* out = pixels.data() + static_cast<size_t>(h - 1 - y) * pitch + 3 * x;
+            for (int c = 0; c < 3; ++c) out[c] = static_cast<unsigned char>((sum[c] + n / 2) / n);
+        }
     }
 
     SDL_Surface* surface =
@@ -188,7 +256,10 @@ int Tarn_getMouseX() {
     int x = 0;
     int y = 0;
     if (tarn::injectedPointer(&x, &y)) return x;
-    SDL_GetMouseState(&x, nullptr);
+    int mx = 0;
+    int my = 0;
+    tarn_sdl::gameMouse(&mx, &my);
+    tarn::currentPointer(mx, my, x, y);
     return x;
 }
 
@@ -196,6 +267,9 @@ int Tarn_getMouseY() {
     int x = 0;
     int y = 0;
     if (tarn::injectedPointer(&x, &y)) return y;
-    SDL_GetMouseState(nullptr, &y);
+    int mx = 0;
+    int my = 0;
+    tarn_sdl::gameMouse(&mx, &my);
+    tarn::currentPointer(mx, my, x, y);
     return y;
 }

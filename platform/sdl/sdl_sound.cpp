@@ -22,6 +22,11 @@ Mix_Music* music = nullptr;
 std::string musicBytes;
 SDL_RWops* musicReader = nullptr;
 int musicVolume = MIX_MAX_VOLUME;
+int musicScale = MIX_MAX_VOLUME;
+
+void applyMusicVolume() {
+    Mix_VolumeMusic(musicVolume * musicScale / MIX_MAX_VOLUME);
+}
 
 void freeMusic() {
     if (music != nullptr) {
@@ -101,5 +106,12 @@ int Tarn_getBgmVolume() {
 
 void Tarn_setBgmVolume(int volume) {
     musicVolume = volume;
-    Mix_VolumeMusic(volume);
+    applyMusicVolume();
+}
+
+void Tarn_setVolumeScale(int se, int bgm) {
+    // The mixer multiplies each channel's volume into every chunk it plays.
+    Mix_Volume(-1, se);
+    musicScale = bgm;
+    applyMusicVolume();
 }

@@ -47,11 +47,26 @@ struct State {
     uint32_t videoFlags = 0;
     int screenOffsetX = 0;
     int screenOffsetY = 0;
+    // Where the game picture lies in the opened surface (window pixels, y
+    // down) and its scale; the viewport is set to it, everything outside is
+    // only ever cleared to black.
+    int windowW = 0;
+    int windowH = 0;
+    int pictureX = 0;
+    int pictureY = 0;
+    int pictureW = 0;
+    int pictureH = 0;
+    float pictureScale = 1.0f;
     SDL_Joystick* joystick = nullptr;
     Texture* font = nullptr;
 };
 
 State& state();
+
+// A line width in game pixels as OpenGL wants it, in window pixels.
+inline float windowLineWidth(int lineWidth) {
+    return static_cast<float>(lineWidth) * state().pictureScale;
+}
 
 // Shutdown helpers of the texture and text files.
 void deleteFont();

@@ -365,7 +365,7 @@ void batchShape(const Xform& m, int lineWidth, int n, const float* xy, int r, in
 // Filled polygon for lineWidth <= 0, outline of that width otherwise.
 void beginShape(int lineWidth) {
     if (lineWidth > 0) {
-        glLineWidth(static_cast<float>(lineWidth));
+        glLineWidth(windowLineWidth(lineWidth));
         glBegin(GL_LINE_LOOP);
     } else {
         glBegin(GL_POLYGON);

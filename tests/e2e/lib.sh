@@ -19,11 +19,14 @@
 # Functions:
 #   e2e_fail MESSAGE...        print "FAIL: MESSAGE" with the game's output, exit 1
 #   e2e_log MESSAGE...         progress line on stderr
-#   e2e_start_xvfb             start a private Xvfb (1024x768x24, -noreset) on a free
-#                              display number; exports DISPLAY; stopped at exit
+#   e2e_start_xvfb             start a private Xvfb (1024x768x24, -noreset; another size
+#                              with E2E_SCREEN=WxH) on a free display number; exports
+#                              DISPLAY; stopped at exit
 #   e2e_copy_game              copy GAME_SRC to $E2E_TMP/game and set GAME_RUN
 #   e2e_start_game [ARGS...]   start ./runelle2 ARGS in GAME_RUN under `timeout`, with
-#                              SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11; waits for its
+#                              SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 (and the
+#                              NAME=VALUE words of E2E_GAME_ENV; ended after
+#                              E2E_GAME_TIMEOUT seconds, 120 by default); waits for its
 #                              window, retrying (up to 3 starts) when the display refused
 #                              the connection; sets GAME_PID and GAME_WIN
 #   e2e_run_game [ARGS...]     run the game in the foreground (no window expected, e.g.
@@ -97,7 +100,7 @@ e2e_start_xvfb() {
         tries=$((tries + 1))
         n=$((n + 1))
         if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-        Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1024x768}x24" -noreset -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
         E2E_XVFB_PID=$!
         deadline=$((SECONDS + 10))
         while [ $SECONDS -lt $deadline ]; do
@@ -132,8 +135,9 @@ e2e_run_game() {
 }
 
 e2e_launch() {
-    (cd "$GAME_RUN" && exec env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
-        timeout -s TERM 120 ./runelle2 "$@" >"$GAME_OUT" 2>&1) &
+    # shellcheck disable=SC2086 # E2E_GAME_ENV: NAME=VALUE words for the game alone
+    (cd "$GAME_RUN" && exec env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 ${E2E_GAME_ENV:-} \
+        timeout -s TERM "${E2E_GAME_TIMEOUT:-120}" ./runelle2 "$@" >"$GAME_OUT" 2>&1) &
     E2E_TIMEOUT_PID=$!
     GAME_PID=""
     local i

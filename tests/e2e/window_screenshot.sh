@@ -10,14 +10,16 @@ e2e_start_game
 [ "$(xdotool getwindowname "$GAME_WIN")" = "RUNELLE DRIVE 2" ] || e2e_fail "window title"
 [ "$(e2e_window_size)" = "640x480" ] || e2e_fail "window size $(e2e_window_size), expected 640x480"
 
+# The game draws its own cursor, so the system arrow starts hidden over the
+# window too; F10 shows it and hides it again.
 e2e_pointer_to_window
-[ "$("$X11PROBE" cursor)" = "shown" ] || e2e_fail "cursor hidden in a window"
+[ "$("$X11PROBE" cursor)" = "hidden" ] || e2e_fail "system cursor shown over the game's own"
 e2e_hold_key F10
 sleep 0.2
-[ "$("$X11PROBE" cursor)" = "hidden" ] || e2e_fail "F10 did not hide the cursor"
+[ "$("$X11PROBE" cursor)" = "shown" ] || e2e_fail "F10 did not show the cursor"
 e2e_hold_key F10
 sleep 0.2
-[ "$("$X11PROBE" cursor)" = "shown" ] || e2e_fail "second F10 did not show the cursor"
+[ "$("$X11PROBE" cursor)" = "hidden" ] || e2e_fail "second F10 did not hide the cursor"
 
 shot="$GAME_RUN/tarnshot.bmp"
 

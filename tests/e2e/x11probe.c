@@ -3,6 +3,9 @@
  *   x11probe close WINDOW   send WM_DELETE_WINDOW, as a window manager's close button does
  *   x11probe cursor         print "hidden" when the cursor under the pointer is
  *                           fully transparent, "shown" otherwise
+ *   x11probe steal SECONDS  map a small window of its own, give it the input
+ *                           focus, keep it that long, then close it (the focus
+ *                           goes back to the window under the pointer)
  * Uses $DISPLAY. Exit status 0 on success, 2 on a usage or display error. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,6 +13,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 static int closeWindow(Display* d, Window w) {
     XEvent e;
@@ -44,9 +48,24 @@ static int cursorState(Display* d) {
     return 0;
 }
 
+static int stealFocus(Display* d, double seconds) {
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 64, 64, 0, 0, 0);
+    XSelectInput(d, w, StructureNotifyMask);
+    XMapWindow(d, w);
+    XEvent e;
+    do XNextEvent(d, &e);
+    while (e.type != MapNotify);
+    XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    usleep((useconds_t)(seconds * 1e6));
+    XDestroyWindow(d, w);
+    XSync(d, False);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: x11probe close WINDOW | cursor\n");
+        fprintf(stderr, "usage: x11probe close WINDOW | cursor | steal SECONDS\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -59,8 +78,10 @@ int main(int argc, char** argv) {
         status = closeWindow(d, (Window)strtoul(argv[2], NULL, 0));
     else if (strcmp(argv[1], "cursor") == 0)
         status = cursorState(d);
+    else if (strcmp(argv[1], "steal") == 0 && argc == 3)
+        status = stealFocus(d, strtod(argv[2], NULL));
     else
-        fprintf(stderr, "usage: x11probe close WINDOW | cursor\n");
+        fprintf(stderr, "usage: x11probe close WINDOW | cursor | steal SECONDS\n");
     XCloseDisplay(d);
     return status;
 }

@@ -27,6 +27,7 @@ HeadlessRunner::HeadlessRunner(const fs::path& gameRoot, uint64_t seed)
     ::currentScene = 0;
     frameInterval = 16;
     Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, false);
+    Tarn_setVolumeScale(GH::SE_VOLUME, GH::BGM_VOLUME);
     Tarn_seedRandom(seed);
     loadResources();
 }

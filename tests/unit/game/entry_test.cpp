@@ -65,7 +65,7 @@ TEST_F(EntryTest, QuitIsLoggedAndTheRunEndsWithStatusZero) {
     EXPECT_EQ(folder.readFile("run.log"), "dTarn system quit.\n");
     EXPECT_EQ(headless::caption(), "RUNELLE DRIVE 2");
     EXPECT_EQ(headless::swapCount(), 1) << "one frame ran before the quit";
-    EXPECT_TRUE(headless::cursorShown());
+    EXPECT_FALSE(headless::cursorShown()) << "the game draws its own cursor, in a window too";
     EXPECT_THROW(Tarn_playWAV("shot", 0, -1), TarnError) << "Tarn_quit freed the sounds";
 }
 

@@ -6,6 +6,7 @@
 #include "game/scenes/scenedispatch.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
+#include "platform/tarn_input.h"
 
 namespace {
 
@@ -141,6 +142,98 @@ TEST_F(InputTest, GameButtonsCombineKeyJoystickAndMouse) {
     headless::setMouseButtons(TARN_MOUSE_MIDDLE | TARN_MOUSE_RIGHT);
     frame();
     EXPECT_FALSE(isButton1Pushed());
+}
+
+}  // namespace
+
+namespace {
+
+class StickTest : public InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        headless::setJoystick(3);
+        headless::setMouse(320, 240);
+        frame();
+    }
+    // Frames until the pointer reaches x, or -1 after limit frames.
+    int framesTo(int x, int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            frame();
+            if (Tarn_getMouseX() >= x) return i;
+        }
+        return -1;
+    }
+};
+
+TEST_F(StickTest, RestingOrSlightlyTiltedStickLeavesThePointer) {
+    const int16_t rest[][2] = {{0, 0}, {8000, 0}, {0, -8000}, {5600, 5600}};
+    for (const auto& r : rest) {
+        headless::setJoyAxes(r[0], r[1]);
+        frame();
+        frame();
+        EXPECT_EQ(Tarn_getMouseX(), 320) << r[0] << "," << r[1];
+        EXPECT_EQ(Tarn_getMouseY(), 240);
+    }
+}
+
+TEST_F(StickTest, HeldStickAcceleratesLikeAMouseAndCrossesTheScreenInAboutASecond) {
+    float dx = 0;
+    float dy = 0;
+    tarn::stickStep(32767, 0, 0, dx, dy);
+    EXPECT_FLOAT_EQ(dx, tarn::kStickStartSpeed);
+    EXPECT_FLOAT_EQ(dy, 0);
+    tarn::stickStep(32767, 0, tarn::kStickRampFrames, dx, dy);
+    EXPECT_FLOAT_EQ(dx, tarn::kStickTopSpeed);
+    tarn::stickStep(32767, 0, 1000, dx, dy);
+    EXPECT_FLOAT_EQ(dx, tarn::kStickTopSpeed) << "the top speed is a cap";
+    // Half-way out moves far slower than full: fine aim near the centre.
+    float half = 0;
+    tarn::stickStep(20384, 0, tarn::kStickRampFrames, half, dy);
+    EXPECT_NEAR(half, tarn::kStickTopSpeed / 4, 0.01f);
+    // Diagonal: the same speed, split between the axes, up and left negative.
+    tarn::stickStep(-23170, -23170, tarn::kStickRampFrames, dx, dy);
+    EXPECT_NEAR(dx, dy, 0.01f);
+    EXPECT_NEAR(dx * dx + dy * dy, tarn::kStickTopSpeed * tarn::kStickTopSpeed, 1.0f);
+    EXPECT_LT(dx, 0);
+
+    headless::setMouse(0, 240);
+    frame();
+    headless::setJoyAxes(32767, 0);
+    const int frames = framesTo(639, 200);
+    EXPECT_GE(frames, 45);
+    EXPECT_LE(frames, 70) << "about a second at 60 frames per second";
+}
+
+TEST_F(StickTest, PointerStaysOnTheScreenAndTheMouseTakesOverWhenItMoves) {
+    headless::setJoyAxes(-32768, 32767);
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_EQ(Tarn_getMouseX(), 0);
+    EXPECT_EQ(Tarn_getMouseY(), 479);
+    headless::setJoyAxes(0, 0);
+    frame();
+    EXPECT_EQ(Tarn_getMouseX(), 0) << "the stick's place holds while the mouse is still";
+    headless::setMouse(500, 100);
+    EXPECT_EQ(Tarn_getMouseX(), 500) << "a moved mouse is read at once, as before";
+    EXPECT_EQ(Tarn_getMouseY(), 100);
+    frame();
+    EXPECT_EQ(Tarn_getMouseX(), 500);
+    headless::setJoyAxes(32767, 0);
+    frame();
+    EXPECT_EQ(Tarn_getMouseX(), 504) << "the ramp starts again after a rest";
+}
+
+TEST_F(InputTest, FocusLossIsSampledAtTheFrameStep) {
+    EXPECT_FALSE(Tarn_isFocusLost());
+    headless::setFocus(false);
+    EXPECT_FALSE(Tarn_isFocusLost()) << "only the frame step samples it";
+    frame();
+    EXPECT_TRUE(Tarn_isFocusLost());
+    frame();
+    EXPECT_TRUE(Tarn_isFocusLost()) << "lost as long as another window has it";
+    headless::setFocus(true);
+    frame();
+    EXPECT_FALSE(Tarn_isFocusLost());
 }
 
 }  // namespace

@@ -260,3 +260,138 @@ TEST(SceneFlow, TimeOverFadesTheMusicExplodesThePlayerAndWaitsForButtonOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pad alone: one push of a button (held one sampled frame, released one).
+void padPush(HeadlessRunner& run, int button) {
+    headless::setJoyButton(button, true);
+    run.frame();
+    headless::setJoyButton(button, false);
+    run.frame();
+}
+
+// Tilts the stick up or down until the pointer is in [y0, y1); false when it
+// did not get there.
+bool stickTo(HeadlessRunner& run, int y0, int y1) {
+    for (int i = 0; i < 200; ++i) {
+        const int y = Tarn_getMouseY();
+        if (y >= y0 && y < y1) {
+            headless::setJoyAxes(0, 0);
+            run.frame();
+            return true;
+        }
+        // Half-way out: slow enough not to overshoot a 40-pixel row.
+        headless::setJoyAxes(0, y < y0 ? 20000 : -20000);
+        run.frame();
+    }
+    return false;
+}
+
+TEST(SceneFlow, APadAloneStartsAStageAimsWarpsPausesAndResumes) {
+    GameFolder folder("flow_pad");
+    folder.writeStage(NORMAL, kEndlessStage);
+    HeadlessRunner run(folder, 5);
+    headless::setJoystick(3);
+    run.frame();
+    padPush(run, 0);
+    ASSERT_EQ(run.title().state, SceneTitle::Menu);
+    ASSERT_TRUE(stickTo(run, 280, 320));
+    EXPECT_EQ(run.title().choice, NORMAL);
+    padPush(run, 0);
+    ASSERT_EQ(run.title().state, SceneTitle::Starting);
+    ASSERT_TRUE(run.runUntil([&] { return run.main().state == SceneMain::Play; }, 200));
+    SceneMain& m = run.main();
+
+    // The aim follows the stick; button 2 warps the player onto it.
+    headless::setJoyAxes(-32767, 0);
+    run.frames(20);
+    headless::setJoyAxes(0, 0);
+    run.frame();
+    const float aimX = m.player->aim.x;
+    EXPECT_LT(aimX, 200);
+    padPush(run, 1);
+    EXPECT_NEAR(m.player->x, aimX, 40) << "warped towards the cursor";
+
+    padPush(run, 2);
+    ASSERT_EQ(m.state, SceneMain::Pause);
+    EXPECT_EQ(m.pauseChoice, 2);
+    ASSERT_TRUE(stickTo(run, 260, 300));
+    EXPECT_EQ(m.pauseChoice, 1);
+    ASSERT_TRUE(stickTo(run, 300, 340));
+    padPush(run, 0);
+    EXPECT_EQ(m.state, SceneMain::Play) << "CANCEL";
+}
+
+TEST(SceneFlow, LosingTheFocusPausesOnCancelAndChangesNothingElse) {
+    GameFolder folder("flow_focus");
+    folder.writeStage(EASY, kEndlessStage);
+    HeadlessRunner run(folder, 6);
+    startStage(run, EASY);
+    SceneMain& m = run.main();
+    run.frames(10);
+    ASSERT_EQ(m.state, SceneMain::Play);
+    // The pause button first, for what its two frames do to the clock.
+    int limitBefore = limit;
+    int timeBefore = m.playTime;
+    run.click(320, 310, kMiddle);
+    ASSERT_EQ(m.state, SceneMain::Pause);
+    const int buttonLimitStep = limitBefore - limit;
+    const int buttonTimeStep = m.playTime - timeBefore;
+    run.click(320, 310, kLeft);
+    ASSERT_EQ(m.state, SceneMain::Play);
+    run.frames(5);
+
+    limitBefore = limit;
+    timeBefore = m.playTime;
+    run.setMouse(320, 230);  // over RESTART: the menu still opens on CANCEL
+    headless::setFocus(false);
+    run.frame();  // sampled here
+    run.frame();  // seen by the play step
+    ASSERT_EQ(m.state, SceneMain::Pause);
+    EXPECT_EQ(m.pauseChoice, 2);
+    EXPECT_EQ(limitBefore - limit, buttonLimitStep) << "as the pause button would";
+    EXPECT_EQ(m.playTime - timeBefore, buttonTimeStep);
+    const int frozenLimit = limit;
+    run.frames(30);
+    EXPECT_EQ(limit, frozenLimit) << "the clock stands while the focus is away";
+    EXPECT_EQ(m.state, SceneMain::Pause);
+
+    // Back in focus nothing resumes by itself; CANCEL does.
+    headless::setFocus(true);
+    run.frames(3);
+    EXPECT_EQ(m.state, SceneMain::Pause);
+    run.click(320, 310, kLeft);
+    EXPECT_EQ(m.state, SceneMain::Play);
+
+    // Outside play (the title) a lost focus changes nothing.
+    run.click(320, 270, kMiddle);
+    run.setMouse(320, 270);
+    run.frame();
+    run.click(320, 270, kLeft);
+    ASSERT_EQ(run.currentScene(), 0);
+    const int titleState = run.title().state;
+    headless::setFocus(false);
+    run.frames(5);
+    EXPECT_EQ(run.currentScene(), 0);
+    EXPECT_EQ(run.title().state, titleState);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneFlow, TheVolumeKeysScaleEveryEffectAndEveryMusicVolumeTheGameSets) {
+    GameFolder folder("flow_volume", {{"SE_VOLUME", "64"}, {"BGM_VOLUME", "32"}});
+    folder.writeStage(EASY, "LIMIT(11)\nwhile true do coroutine.yield() end\n");
+    HeadlessRunner run(folder, 7);
+    EXPECT_EQ(headless::effectVolume(), 64);
+    EXPECT_EQ(headless::mixerMusicVolume(), 32) << "the title's full volume, scaled";
+    startStage(run, EASY);
+    // The last ten seconds lower the music; the game still sees its own value.
+    ASSERT_TRUE(run.runUntil([] { return Tarn_getBgmVolume() == 32; }, 300));
+    EXPECT_EQ(headless::mixerMusicVolume(), 8);
+    EXPECT_EQ(headless::effectVolume(), 64);
+}
+
+}  // namespace

@@ -143,3 +143,45 @@ TEST_F(GHTest, KindCountTwelveUsesTwoDigitKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GHTest, VolumesAreOptionalFullByDefaultAndStrictWhenGiven) {
+    // An older game.ini without either key: full volume, nothing else asked.
+    ASSERT_EQ(loadError(withLine("BGM_VOLUME", "SE_VOLUME = 40")), "(no error)");
+    EXPECT_EQ(GH::SE_VOLUME, 40);
+    EXPECT_EQ(GH::BGM_VOLUME, 128);
+    const std::string neither =
+        std::regex_replace(shippedIni(), std::regex("(^|\n)(SE|BGM)_VOLUME *=[^\n]*"), "$1");
+    ASSERT_EQ(loadError(neither), "(no error)");
+    EXPECT_EQ(GH::SE_VOLUME, 128);
+    EXPECT_EQ(GH::BGM_VOLUME, 128);
+
+    struct Case {
+        const char* value;
+        const char* error;  // nullptr: loads, with the value
+        int volume;
+    } cases[] = {
+        {"0", nullptr, 0},
+        {"128", nullptr, 128},
+        {"007", nullptr, 7},
+        {"", nullptr, 0},  // like every int key: no digits read as 0
+        {"129", "out of range value ... 'BGM_VOLUME' -> '129' (0 to 128)", 0},
+        {"99999999999", "not digit value ... 'BGM_VOLUME' -> '99999999999'", 0},
+        {"-1", "not digit value ... 'BGM_VOLUME' -> '-1'", 0},
+        {"64.5", "not digit value ... 'BGM_VOLUME' -> '64.5'", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string error =
+            loadError(withLine("BGM_VOLUME", std::string("BGM_VOLUME = ") + c.value));
+        if (c.error == nullptr) {
+            EXPECT_EQ(error, "(no error)");
+            EXPECT_EQ(GH::BGM_VOLUME, c.volume);
+        } else {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+}  // namespace
