@@ -4,8 +4,9 @@
 # line near its top (after a #! line, or a format's required first line), so
 # a file copied out of the tree still says under what terms.
 #   spdx.sh <source root>
-# Lists the files without it. Test inputs kept byte for byte
-# (tests/fuzz/regressions) and prose (*.md) are not sources.
+# Lists the files without it. Binary and key = value test inputs kept byte
+# for byte (tests/fuzz/regressions, but for its Lua scripts) and prose (*.md)
+# are not sources.
 root=$1
 cd "$root" || exit 2
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -16,8 +17,9 @@ fi
 status=0
 for f in $files; do
   case "$f" in
+    tests/fuzz/regressions/lua/*.lua) ;;
     tests/fuzz/regressions/*|*.md|LICENSE|*.png|*.bmp|*.wav|*.ogg|*.rpl|*.svg) continue ;;
-    *.cpp|*.h|*.c|*.sh|*.py|*.cmake|*.txt|*.lua|*.song|*.ini|*.in|*.6|*.js|*.html|*.xml|.gitignore|.clang-format|scripts/*|.ci/*) ;;
+    *.cpp|*.h|*.c|*.sh|*.py|*.mjs|*.cmake|*.txt|*.lua|*.song|*.ini|*.in|*.6|*.js|*.html|*.xml|.gitignore|.clang-format|scripts/*|.ci/*) ;;
     *) continue ;;
   esac
   [ -f "$f" ] || continue

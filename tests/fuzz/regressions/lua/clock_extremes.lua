@@ -1,4 +1,5 @@
 --raw
+-- SPDX-License-Identifier: MIT
 -- Penalties and bananas past the int range: the clock empties or fills.
 LIMIT(1e300) DMG1_VAL(2147483647) DMG2_VAL(2147483647) DMG2_TIME(1) BANANA(2147483647)
 for k = 1, 6 do ENEMY_HP(k, 5) end

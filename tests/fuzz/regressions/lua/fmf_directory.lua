@@ -1,4 +1,5 @@
 --raw
+-- SPDX-License-Identifier: MIT
 -- FMF("") names the stage folder itself: reading a directory threw an
 -- iostream failure out of the host function.
 LIMIT(30)
