@@ -14,8 +14,8 @@ namespace {
 // the sheet's top-left pixel.
 constexpr TarnMask kGreenKey{0, 255, 0};
 constexpr TarnMask kMagentaKey{255, 0, 255};
-constexpr TarnMask kOpaque{-1, 0, 0};
-constexpr TarnMask kTopLeftPixel{-2, 0, 0};
+constexpr TarnMask kOpaque = TARN_MASK_OPAQUE;
+constexpr TarnMask kTopLeftPixel = TARN_MASK_TOP_LEFT_PIXEL;
 }  // namespace
 
 void loadResources() {

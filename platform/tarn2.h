@@ -137,6 +137,10 @@ int64_t Tarn_truncInt64(double v);
 struct TarnMask {
     int c0, c1, c2;
 };
+// The two masks that are not a colour key (r, g, b): no transparency at all,
+// and the colour of the sheet's top-left pixel as the key.
+inline constexpr TarnMask TARN_MASK_OPAQUE{-1, 0, 0};
+inline constexpr TarnMask TARN_MASK_TOP_LEFT_PIXEL{-2, 0, 0};
 void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnMask mask);
 void Tarn_disposeTexture(const std::string& key);
 void Tarn_drawTexture(const std::string& key, float x, float y, int srcX, int srcY, int srcW,

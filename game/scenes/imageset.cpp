@@ -7,7 +7,7 @@ namespace {
 // The background keys out pure green; the sprite sheets key out the colour of
 // their top-left pixel.
 constexpr TarnMask kGreenKey{0, 255, 0};
-constexpr TarnMask kTopLeftPixel{-2, 0, 0};
+constexpr TarnMask kTopLeftPixel = TARN_MASK_TOP_LEFT_PIXEL;
 }  // namespace
 
 void loadImages(const std::string& folder) {
