@@ -179,29 +179,26 @@ TEST(ReplaySession, KeepsTheBestAndTheLastRunAndWatchingWritesNothing) {
     run.setButtons(0);
     EXPECT_EQ(readAll(folder.root() / "save.dat"), save);
 
+    // R on the row, and the title says why it plays nothing.
+    auto expectRefusal = [&](const char* why) {
+        headless::setRecording(true);
+        headless::setKey(TARN_KEY_R, true);
+        run.frame();
+        headless::setKey(TARN_KEY_R, false);
+        run.frame();
+        EXPECT_EQ(run.currentScene(), 0);
+        EXPECT_TRUE(runner::wasDrawn(why)) << why;
+        headless::setRecording(false);
+    };
     // A changed stage script refuses the replay with a word on the title.
     folder.writeStage(EASY, std::string(kShortStage) + "-- retuned\n");
     run.frames(2);
-    headless::setRecording(true);
-    headless::setKey(TARN_KEY_R, true);
-    run.frame();
-    headless::setKey(TARN_KEY_R, false);
-    run.frame();
-    EXPECT_EQ(run.currentScene(), 0);
-    EXPECT_TRUE(runner::wasDrawn("REPLAY OF ANOTHER STAGE"));
-    headless::setRecording(false);
+    expectRefusal("REPLAY OF ANOTHER STAGE");
 
     // Without a kept run for the difficulty there is nothing to watch.
     run.setMouse(320, menuRowY(HARD));
     run.frame();
-    headless::setRecording(true);
-    headless::setKey(TARN_KEY_R, true);
-    run.frame();
-    headless::setKey(TARN_KEY_R, false);
-    run.frame();
-    EXPECT_EQ(run.currentScene(), 0);
-    EXPECT_TRUE(runner::wasDrawn("NO REPLAY YET"));
-    headless::setRecording(false);
+    expectRefusal("NO REPLAY YET");
 }
 
 TEST(ReplaySession, FastForwardOnlyWhileWatching) {
