@@ -16,38 +16,68 @@ constexpr TarnMask kGreenKey{0, 255, 0};
 constexpr TarnMask kMagentaKey{255, 0, 255};
 constexpr TarnMask kOpaque = TARN_MASK_OPAQUE;
 constexpr TarnMask kTopLeftPixel = TARN_MASK_TOP_LEFT_PIXEL;
+
+const char kDefaultImages[] = "resource/image/";
+
+struct Image {
+    const char* key;
+    const char* file;
+    TarnMask mask;
+};
+// After the default image set, in this order.
+constexpr Image kImages[] = {
+    {"title", "resource/image/title.bmp", kGreenKey},
+    {"tutorial", "resource/image/tutorial.bmp", kMagentaKey},
+    {"tama", "resource/image/tama.bmp", kGreenKey},
+    {"shot", "resource/image/shot.bmp", kOpaque},
+    {"effect", "resource/image/effect.bmp", kOpaque},
+    {"result", "resource/image/result.bmp", kGreenKey},
+    {"staff", "resource/image/staff.bmp", kGreenKey},
+    {"font2", "resource/image/font2.bmp", kTopLeftPixel},
+};
+
+// Then the sounds, in this order: these, and the ten voices "v1".."v10".
+struct Sound {
+    const char* key;
+    const char* file;
+};
+constexpr Sound kSounds[] = {
+    {"shot", "resource/sound/shot.wav"},
+    {"destroy1", "resource/sound/destroy1.wav"},
+    {"destroy2", "resource/sound/destroy2.wav"},
+    {"destroy3", "resource/sound/destroy3.ogg"},
+    {"move", "resource/sound/move.wav"},
+    {"item", "resource/sound/item.wav"},
+    {"click", "resource/sound/click.wav"},
+    {"crash", "resource/sound/crash.wav"},
+    {"damage", "resource/sound/damage.wav"},
+    {"clock", "resource/sound/clock.wav"},
+    {"reflect_hit", "resource/sound/reflect_hit.wav"},
+    {"pi", "resource/sound/pi.wav"},
+    {"title", "resource/sound/title.wav"},
+    {"clear", "resource/sound/clear.wav"},
+    {"kin", "resource/sound/kin.wav"},
+};
+constexpr int kVoices = 10;
+
+std::string voiceFile(int i) {
+    return "resource/sound/v" + std::to_string(i) + ".wav";
+}
+
 }  // namespace
 
-void loadResources() {
-    loadImages("resource/image/");
-    Tarn_loadTexture("title", "resource/image/title.bmp", kGreenKey);
-    Tarn_loadTexture("tutorial", "resource/image/tutorial.bmp", kMagentaKey);
-    Tarn_loadTexture("tama", "resource/image/tama.bmp", kGreenKey);
-    Tarn_loadTexture("shot", "resource/image/shot.bmp", kOpaque);
-    Tarn_loadTexture("effect", "resource/image/effect.bmp", kOpaque);
-    Tarn_loadTexture("result", "resource/image/result.bmp", kGreenKey);
-    Tarn_loadTexture("staff", "resource/image/staff.bmp", kGreenKey);
-    Tarn_loadTexture("font2", "resource/image/font2.bmp", kTopLeftPixel);
+void preloadResources() {
+    preloadImages(kDefaultImages);
+    for (const Image& i : kImages) Tarn_preloadTexture(i.file, i.mask);
+    for (const Sound& s : kSounds) Tarn_preloadWAV(s.file);
+    for (int i = 1; i <= kVoices; ++i) Tarn_preloadWAV(voiceFile(i));
+}
 
-    Tarn_loadWAV("shot", "resource/sound/shot.wav");
-    Tarn_loadWAV("destroy1", "resource/sound/destroy1.wav");
-    Tarn_loadWAV("destroy2", "resource/sound/destroy2.wav");
-    Tarn_loadWAV("destroy3", "resource/sound/destroy3.ogg");
-    Tarn_loadWAV("move", "resource/sound/move.wav");
-    Tarn_loadWAV("item", "resource/sound/item.wav");
-    Tarn_loadWAV("click", "resource/sound/click.wav");
-    Tarn_loadWAV("crash", "resource/sound/crash.wav");
-    Tarn_loadWAV("damage", "resource/sound/damage.wav");
-    Tarn_loadWAV("clock", "resource/sound/clock.wav");
-    Tarn_loadWAV("reflect_hit", "resource/sound/reflect_hit.wav");
-    Tarn_loadWAV("pi", "resource/sound/pi.wav");
-    Tarn_loadWAV("title", "resource/sound/title.wav");
-    Tarn_loadWAV("clear", "resource/sound/clear.wav");
-    Tarn_loadWAV("kin", "resource/sound/kin.wav");
-    for (int i = 1; i <= 10; ++i) {
-        std::string n = std::to_string(i);
-        Tarn_loadWAV("v" + n, "resource/sound/v" + n + ".wav");
-    }
+void loadResources() {
+    loadImages(kDefaultImages);
+    for (const Image& i : kImages) Tarn_loadTexture(i.key, i.file, i.mask);
+    for (const Sound& s : kSounds) Tarn_loadWAV(s.key, s.file);
+    for (int i = 1; i <= kVoices; ++i) Tarn_loadWAV("v" + std::to_string(i), voiceFile(i));
 
     sceneTitle = new SceneTitle();
     sceneMain = new SceneMain();

@@ -7,3 +7,6 @@
 
 // Loads the whole manifest, then creates the two scenes and starts the title.
 void loadResources();
+// Starts loading the manifest's files ahead (before Tarn_init may be), so
+// that loadResources mostly hands them over; it changes nothing else.
+void preloadResources();

@@ -82,6 +82,8 @@ int runelle2Main(int argc, char** argv) {
     const bool fullScreen = argc > 1;
     PlatformShutdown shutdown;
     try {
+        // The files load on a worker while the window and OpenGL start.
+        preloadResources();
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, fullScreen);
         Tarn_setVolumeScale(GH::SE_VOLUME, GH::BGM_VOLUME);
         loadResources();

@@ -142,6 +142,11 @@ struct TarnMask {
 inline constexpr TarnMask TARN_MASK_OPAQUE{-1, 0, 0};
 inline constexpr TarnMask TARN_MASK_TOP_LEFT_PIXEL{-2, 0, 0};
 void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnMask mask);
+// Starts reading and converting the file in the background, so that a later
+// Tarn_loadTexture of the same file and mask (or Tarn_loadWAV of the same
+// file) only hands it over; it reports nothing itself: the load reports
+// whatever it would have. May be called before Tarn_init.
+void Tarn_preloadTexture(const std::string& fileName, TarnMask mask);
 void Tarn_disposeTexture(const std::string& key);
 void Tarn_drawTexture(const std::string& key, float x, float y, int srcX, int srcY, int srcW,
                       int srcH, float scaleX, float scaleY, float angle, int r, int g, int b,
@@ -161,6 +166,7 @@ void Tarn_setScreenOffset(int x, int y);
 
 // ---- sound and music ----------------------------------------------------
 void Tarn_loadWAV(const std::string& key, const std::string& fileName);
+void Tarn_preloadWAV(const std::string& fileName);
 void Tarn_playWAV(const std::string& key, int loops, int channel);
 void Tarn_haltChannel(int channel);
 void Tarn_disposeWAV(const std::string& key);

@@ -8,11 +8,24 @@ namespace {
 // their top-left pixel.
 constexpr TarnMask kGreenKey{0, 255, 0};
 constexpr TarnMask kTopLeftPixel = TARN_MASK_TOP_LEFT_PIXEL;
+
+struct StageImage {
+    const char* key;
+    const char* file;
+    TarnMask mask;
+};
+constexpr StageImage kStageImages[] = {
+    {"back", "back.bmp", kGreenKey},
+    {"player", "player.bmp", kTopLeftPixel},
+    {"enemy", "enemy.bmp", kTopLeftPixel},
+    {"enemy2", "enemy2.bmp", kTopLeftPixel},
+};
 }  // namespace
 
 void loadImages(const std::string& folder) {
-    Tarn_loadTexture("back", folder + "back.bmp", kGreenKey);
-    Tarn_loadTexture("player", folder + "player.bmp", kTopLeftPixel);
-    Tarn_loadTexture("enemy", folder + "enemy.bmp", kTopLeftPixel);
-    Tarn_loadTexture("enemy2", folder + "enemy2.bmp", kTopLeftPixel);
+    for (const StageImage& i : kStageImages) Tarn_loadTexture(i.key, folder + i.file, i.mask);
+}
+
+void preloadImages(const std::string& folder) {
+    for (const StageImage& i : kStageImages) Tarn_preloadTexture(folder + i.file, i.mask);
 }

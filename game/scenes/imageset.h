@@ -8,3 +8,5 @@
 // The four stage textures ("back", "player", "enemy", "enemy2") from one
 // image-set folder; loading again replaces them.
 void loadImages(const std::string& folder);
+// Starts loading the same four ahead (Tarn_preloadTexture).
+void preloadImages(const std::string& folder);

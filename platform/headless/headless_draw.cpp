@@ -52,6 +52,9 @@ void drawTextureQuad(const std::string& key, float x, float y, int srcX, int src
 
 }  // namespace
 
+// Loading ahead only saves time: nothing here to hand over.
+void Tarn_preloadTexture(const std::string&, TarnMask) {}
+
 void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnMask mask) {
     auto& textures = state().textures;
     // Replacing a key disposes the old texture first, as the real backend does.

@@ -17,6 +17,8 @@ void Tarn_loadWAV(const std::string& key, const std::string& fileName) {
     samples[key] = fileName;
 }
 
+void Tarn_preloadWAV(const std::string&) {}
+
 void Tarn_playWAV(const std::string& key, int loops, int channel) {
     if (state().samples.find(key) == state().samples.end())
         throw TarnError("Tarn_playWAV: Has not exist key: " + key);

@@ -12,6 +12,7 @@
 
 #include "platform/sdl/sdl_batch.h"
 #include "platform/sdl/sdl_files.h"
+#include "platform/sdl/sdl_preload.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_frame.h"
@@ -41,10 +42,45 @@ void gameMouse(int* x, int* y) {
     *y = tarn::windowToGame(wy, s.pictureY, s.pictureScale, s.screenHeight);
 }
 
+// The first frames' shader variants. The software renderer compiles one
+// for each combination of blending, alpha test and texturing at its first
+// draw: a few milliseconds each from the shader cache, tens without it. The
+// title's opening wait would only sleep, so it compiles them instead: each
+// step draws a glyph, a filled and an outlined rectangle a few pixels large
+// in one blend mode (those the title and the stages draw with). They land in
+// the back buffer before any frame began, and the first frame rewrites all
+// of it (it clears it, or its first draw covers every pixel); the blend
+// state then goes back to OpenGL's own, which the first frame starts from.
+constexpr int kWarmUpBlends[] = {BLEND_ALPHA, BLEND_ADD};
+constexpr int kWarmUpSteps = static_cast<int>(sizeof kWarmUpBlends / sizeof kWarmUpBlends[0]);
+// A step starts only this long before the wait's end, so that even compiled
+// from scratch it leaves the wait on time.
+constexpr int kWarmUpStepMs = 40;
+
+bool warmUpStep(uint32_t deadline) {
+    State& s = state();
+    if (s.framesBegun || s.warmUpSteps >= kWarmUpSteps || s.font == nullptr) return false;
+    if (static_cast<int32_t>(deadline - SDL_GetTicks()) < kWarmUpStepMs) return false;
+    Tarn_setBlend(kWarmUpBlends[s.warmUpSteps]);
+    Tarn_drawText("A", 0, 0, 0.25f, 255, 255, 255, 255);
+    Tarn_drawRect(0, 0, 4, 4, 0, 0, 255, 255, 255, 128);
+    batch::flush();
+    if (++s.warmUpSteps == kWarmUpSteps) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        batch::discardClearFragments(false);
+        resetBlendState();
+    }
+    return true;
+}
+
 class SdlFrame : public tarn::FrameBackend {
 public:
+    explicit SdlFrame(uint32_t waitEnds) : deadline(waitEnds) {}
     uint32_t ticks() override { return SDL_GetTicks(); }
-    void sleepOneMs() override { SDL_Delay(1); }
+    void sleepOneMs() override {
+        if (!warmUpStep(deadline)) SDL_Delay(1);
+    }
     uint8_t mouseButtons() override { return SDL_GetMouseState(nullptr, nullptr); }
     const uint8_t* keyStates(int* count) override { return SDL_GetKeyState(count); }
     void updateJoystick() override { SDL_JoystickUpdate(); }
@@ -72,6 +108,9 @@ public:
     void toggleCursor() override { Tarn_toggleCursor(); }
     void screenShot() override { Tarn_screenShot(); }
     void frameDue() override { batch::showNow(); }
+
+private:
+    uint32_t deadline;
 };
 
 }  // namespace
@@ -135,6 +174,7 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
 
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 8192) < 0)
         throw TarnError(std::string("Tarn_init: ") + Mix_GetError());
+    tarn_sdl::preload::audioOpened();
 
     tarn::clearRunLog();
 
@@ -155,6 +195,8 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
 
 void Tarn_quit() {
     tarn_sdl::State& s = state();
+    // Nothing may still be loading when the device and SDL go.
+    tarn_sdl::preload::shutdown();
     tarn_sdl::deleteFont();
     Tarn_disposeTexture("");
     tarn_sdl::batch::shutdown();
@@ -178,6 +220,7 @@ void Tarn_setCaption(const char* format, ...) {
 }
 
 void Tarn_clearScreen() {
+    state().framesBegun = true;
     tarn_sdl::batch::clear();
 }
 
@@ -187,7 +230,10 @@ void Tarn_swapBuffers() {
 }
 
 void Tarn_waitFrame(int intervalMs) {
-    tarn_sdl::SdlFrame frame;
+    // When the wait ends, as tarn::waitFrame reckons it.
+    const uint32_t last = tarn::frameState().lastTick;
+    tarn_sdl::SdlFrame frame((last == 0 ? SDL_GetTicks() : last) +
+                             static_cast<uint32_t>(intervalMs));
     tarn::waitFrame(frame, intervalMs);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/sdl/sdl_preload.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_wav.h"
 
@@ -47,8 +48,11 @@ SDL_RWops* readerOf(const std::string& bytes) {
 
 void Tarn_loadWAV(const std::string& key, const std::string& fileName) {
     if (sounds().count(key) != 0) Tarn_disposeWAV(key);
-    const std::string bytes = tarn::readCheckedWav(fileName);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(readerOf(bytes), 1);
+    Mix_Chunk* chunk = tarn_sdl::preload::takeSound(fileName);
+    if (chunk == nullptr) {
+        const std::string bytes = tarn::readCheckedWav(fileName);
+        chunk = Mix_LoadWAV_RW(readerOf(bytes), 1);
+    }
     if (chunk == nullptr)
         throw TarnError(std::string("Tarn_loadWAV: ") + Mix_GetError() + "(" + fileName + ")");
     sounds()[key] = chunk;

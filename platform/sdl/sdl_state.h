@@ -38,7 +38,16 @@ public:
     std::string fileName;
     std::array<int, 3> mask{};
     Coverage coverage;
+
+private:
+    void load();                      // from the file, or from what was loaded ahead
+    void upload(SDL_Surface* image);  // to OpenGL; frees the image
 };
+
+// The loading steps of a texture, also run ahead of it (sdl_preload.h): the
+// file as 32-bit RGBA, and a colour's texels made transparent.
+SDL_Surface* readRgbaBmp(const std::string& fileName);
+void keyOut(SDL_Surface* image, uint32_t colour);
 
 struct State {
     bool initialised = false;
@@ -59,6 +68,10 @@ struct State {
     float pictureScale = 1.0f;
     SDL_Joystick* joystick = nullptr;
     Texture* font = nullptr;
+    // No frame has begun yet (Tarn_clearScreen), and how far the warm-up of
+    // the shader variants the first frames need got (sdl_core.cpp).
+    bool framesBegun = false;
+    int warmUpSteps = 0;
 };
 
 State& state();

@@ -14,6 +14,7 @@
 
 #include "platform/sdl/sdl_batch.h"
 #include "platform/sdl/sdl_files.h"
+#include "platform/sdl/sdl_preload.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_geometry.h"
@@ -38,24 +39,45 @@ std::map<std::string, Texture*>& textures() {
 }  // namespace
 
 Texture::Texture(const std::string& name) : fileName(name), mask{-1, 0, 0} {
-    SDL_Surface* image = loadBmp(name);
-    makeTexture(image);
+    load();
 }
 
 Texture::Texture(const std::string& name, int c0, int c1, int c2)
     : fileName(name), mask{c0, c1, c2} {
-    SDL_Surface* image = loadBmp(name);
-    setColorKey(image, tarn::maskColourKey(TarnMask{c0, c1, c2}));
-    makeTexture(image);
+    load();
 }
 
 Texture::Texture(const std::string& name, int px, int py) : fileName(name), mask{-2, px, py} {
-    SDL_Surface* image = loadBmp(name);
-    if (tarn::maskPixelInside(TarnMask{-2, px, py}, image->w, image->h)) {
-        const uint8_t* row = static_cast<const uint8_t*>(image->pixels) + py * image->pitch;
-        setColorKey(image, reinterpret_cast<const uint32_t*>(row)[px]);
+    load();
+}
+
+void Texture::load() {
+    SDL_Surface* image = nullptr;
+    if (preload::takeImage(fileName, mask, &image, &coverage)) {
+        upload(image);
+        return;
     }
-    makeTexture(image);
+    makeTexture(prepareImage(fileName, mask));
+}
+
+SDL_Surface* prepareImage(const std::string& name, const std::array<int, 3>& mask) {
+    const TarnMask m{mask[0], mask[1], mask[2]};
+    SDL_Surface* image = readRgbaBmp(name);
+    switch (tarn::maskForm(m)) {
+        case tarn::MaskForm::Plain:
+            break;
+        case tarn::MaskForm::Colour:
+            keyOut(image, tarn::maskColourKey(m));
+            break;
+        case tarn::MaskForm::Pixel:
+            if (tarn::maskPixelInside(m, image->w, image->h)) {
+                const uint8_t* row =
+                    static_cast<const uint8_t*>(image->pixels) + mask[2] * image->pitch;
+                keyOut(image, reinterpret_cast<const uint32_t*>(row)[mask[1]]);
+            }
+            break;
+    }
+    return image;
 }
 
 Texture::~Texture() {
@@ -72,6 +94,14 @@ const std::array<int, 3>& Texture::getMask() const {
 }
 
 SDL_Surface* Texture::loadBmp(const std::string& name) {
+    return readRgbaBmp(name);
+}
+
+void Texture::setColorKey(SDL_Surface* image, uint32_t colour) {
+    keyOut(image, colour);
+}
+
+SDL_Surface* readRgbaBmp(const std::string& name) {
     std::string why;
     SDL_Surface* loaded = tarn_sdl::loadBmpFile(name, &why);
     if (loaded == nullptr)
@@ -147,7 +177,7 @@ SDL_Surface* Texture::loadBmp(const std::string& name) {
 #endif
 }
 
-void Texture::setColorKey(SDL_Surface* image, uint32_t colour) {
+void keyOut(SDL_Surface* image, uint32_t colour) {
     colour |= 0xFF000000u;
     for (int y = 0; y < image->h; ++y) {
         uint32_t* row =
@@ -164,9 +194,13 @@ bool powerOfTwo(int n) {
 }  // namespace
 
 void Texture::makeTexture(SDL_Surface* image) {
+    coverage.build(static_cast<const uint32_t*>(image->pixels), image->w, image->h, image->pitch);
+    upload(image);
+}
+
+void Texture::upload(SDL_Surface* image) {
     width = image->w;
     height = image->h;
-    coverage.build(static_cast<const uint32_t*>(image->pixels), width, height, image->pitch);
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     // The row length must match the surface pitch; a 32-bit surface has no
