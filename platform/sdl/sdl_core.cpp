@@ -12,6 +12,7 @@
 
 #include "platform/sdl/sdl_batch.h"
 #include "platform/sdl/sdl_files.h"
+#include "platform/sdl/sdl_hooks.h"
 #include "platform/sdl/sdl_preload.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
@@ -289,6 +290,10 @@ void Tarn_screenShot() {
     if (surface == nullptr) return;
     tarn_sdl::saveBmpFile(surface, "tarnshot.bmp");
     SDL_FreeSurface(surface);
+}
+
+int tarn_sdl::warmUpStepsDone() {
+    return state().warmUpSteps;
 }
 
 int Tarn_getScreenWidth() {

@@ -20,6 +20,12 @@ long drawnVertexCount();
 // rasteriser is asked to fill; lines and the immediate path not counted).
 double filledPixelCount();
 
+// Images and sounds the loading ahead (sdl_preload.h) has handed over since
+// the start, and how many steps of the opening wait's warm-up of the shader
+// variants (sdl_core.cpp) were done.
+long preloadedHandOvers();
+int warmUpStepsDone();
+
 // Draws whatever the batch holds now, as a swap or a screenshot would
 // (after showing a frame whose swap still waits).
 void flushDrawing();

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/sdl_preload.h"
 
+#include "platform/sdl/sdl_hooks.h"
 #include "platform/tarn2.h"
 
 #ifndef __EMSCRIPTEN__
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -33,10 +35,16 @@ void audioOpened() {}
 void shutdown() {}
 }  // namespace tarn_sdl::preload
 
+long tarn_sdl::preloadedHandOvers() {
+    return 0;
+}
+
 #else
 
 namespace tarn_sdl::preload {
 namespace {
+
+constexpr int kOwnPagesFrom = 128 * 1024;  // the allocator's own default
 
 struct Job {
     bool sound = false;
@@ -59,6 +67,7 @@ struct Worker {
     std::size_t next = 0;  // the worker's next job
     bool audioOpen = false;
     bool stopping = false;
+    long handOvers = 0;
     std::thread thread;
 };
 
@@ -134,7 +143,15 @@ void add(Job job) {
         std::lock_guard<std::mutex> lock(w.mutex);
         w.jobs.push_back(std::move(job));
     }
-    if (!w.thread.joinable()) w.thread = std::thread(run);
+    if (!w.thread.joinable()) {
+        // The worker's buffers come and go while what it keeps stays: with
+        // the allocator's sliding threshold its large buffers would come
+        // from an arena of its own and leave holes there for good. A fixed
+        // threshold gives each large buffer its own pages, returned when
+        // freed.
+        mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+        w.thread = std::thread(run);
+    }
     w.changed.notify_all();
 }
 
@@ -164,6 +181,7 @@ bool takeImage(const std::string& fileName, const std::array<int, 3>& mask, SDL_
     *image = job->image;
     job->image = nullptr;
     *coverage = std::move(job->coverage);
+    w.handOvers += 1;
     return true;
 }
 
@@ -177,6 +195,7 @@ Mix_Chunk* takeSound(const std::string& fileName) {
     if (job == nullptr) return nullptr;
     Mix_Chunk* chunk = job->chunk;
     job->chunk = nullptr;
+    if (chunk != nullptr) w.handOvers += 1;
     return chunk;
 }
 
@@ -208,6 +227,12 @@ void shutdown() {
 }
 
 }  // namespace tarn_sdl::preload
+
+long tarn_sdl::preloadedHandOvers() {
+    auto& w = tarn_sdl::preload::worker();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    return w.handOvers;
+}
 
 void Tarn_preloadTexture(const std::string& fileName, TarnMask mask) {
     tarn_sdl::preload::Job job;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -30,10 +31,25 @@
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/wav_builder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// OpenGL's blend state as the title's opening wait left it, before any test
+// draws.
+struct BlendState {
+    GLboolean blend = GL_FALSE, alphaTest = GL_TRUE;
+    GLint src = -1, dst = -1;
+} openingBlend;
+
+void recordOpeningBlend() {
+    openingBlend.blend = glIsEnabled(GL_BLEND);
+    openingBlend.alphaTest = glIsEnabled(GL_ALPHA_TEST);
+    glGetIntegerv(GL_BLEND_SRC, &openingBlend.src);
+    glGetIntegerv(GL_BLEND_DST, &openingBlend.dst);
+}
 
 // The game's own start-up in a private folder holding a link to the built
 // resource tree, plus two images of random noise (one with holes made by a
@@ -54,6 +70,7 @@ public:
         GH::load();
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, false);
         loadResources();
+        recordOpeningBlend();
         Tarn_loadTexture("noise", "noise.bmp", TarnMask{-1, 0, 0});
         Tarn_loadTexture("holes", "holes.bmp", TarnMask{255, 0, 255});
         Tarn_loadTexture("rings", "rings.bmp", TarnMask{255, 0, 255});
@@ -398,6 +415,97 @@ TEST(BatchPixels, TexturesHoldTheFilesPixels) {
         Tarn_disposeTexture("probe");
         EXPECT_EQ(differing, 0) << file;
     }
+}
+
+// The bytes a texture shows drawn unblended at 1:1 in the top-left corner.
+std::vector<unsigned char> shownTexture(const char* key, int w, int h) {
+    tarn_sdl::setImmediateDrawing(false);
+    Tarn_clearScreen();
+    Tarn_setBlend(BLEND_NONE);
+    Tarn_drawTexture(key, 0, 0, 0, 0, 0, 0, 1, 1, 0, 255, 255, 255, 255);
+    tarn_sdl::flushDrawing();
+    std::vector<unsigned char> shown(static_cast<std::size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, Tarn_getScreenHeight() - h, w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
+    Tarn_swapBuffers();
+    return shown;
+}
+
+// A texture loaded ahead (converted and keyed on the worker) is the texture
+// loaded at once, texel for texel, in every mask form and file depth, and the
+// load takes it instead of reading the file again.
+TEST(BatchPixels, PreloadedTexturesAreTheLoadedOnes) {
+    struct Case {
+        const char* file;
+        TarnMask mask;
+    };
+    const Case cases[] = {
+        {"noise.bmp", TARN_MASK_OPAQUE},         {"holes.bmp", TarnMask{255, 0, 255}},
+        {"rings.bmp", TARN_MASK_TOP_LEFT_PIXEL}, {"palette.bmp", TarnMask{0, 0, 0}},
+        {"deep.bmp", TARN_MASK_OPAQUE},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* image = SDL_LoadBMP(c.file);
+        ASSERT_NE(image, nullptr);
+        const int w = image->w, h = image->h;
+        SDL_FreeSurface(image);
+        Tarn_loadTexture("direct", c.file, c.mask);
+        const std::vector<unsigned char> direct = shownTexture("direct", w, h);
+        Tarn_disposeTexture("direct");
+        const long before = tarn_sdl::preloadedHandOvers();
+        Tarn_preloadTexture(c.file, c.mask);
+        Tarn_loadTexture("ahead", c.file, c.mask);
+        EXPECT_EQ(tarn_sdl::preloadedHandOvers(), before + 1) << c.file;
+        EXPECT_TRUE(shownTexture("ahead", w, h) == direct) << c.file;
+        Tarn_disposeTexture("ahead");
+    }
+}
+
+// What fails ahead is loaded again at its turn and fails there with the
+// words of a load that was never ahead; a sound loaded ahead is handed over
+// and plays.
+TEST(BatchPixels, PreloadedFilesFailAsTheirLoads) {
+    std::ofstream("broken.bmp", std::ios::binary) << "BM not an image";
+    std::ofstream("broken.wav", std::ios::binary) << "RIFF not a sound";
+    wavtest::writeTinyWav("good.wav");
+    auto failure = [](const std::function<void()>& load) {
+        try {
+            load();
+        } catch (const TarnError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    for (const char* file : {"missing.bmp", "broken.bmp"}) {
+        const std::string direct =
+            failure([&] { Tarn_loadTexture("bad", file, TARN_MASK_OPAQUE); });
+        Tarn_preloadTexture(file, TARN_MASK_OPAQUE);
+        EXPECT_EQ(failure([&] { Tarn_loadTexture("bad", file, TARN_MASK_OPAQUE); }), direct);
+        EXPECT_NE(direct, "no error");
+    }
+    for (const char* file : {"missing.wav", "broken.wav"}) {
+        const std::string direct = failure([&] { Tarn_loadWAV("bad", file); });
+        Tarn_preloadWAV(file);
+        EXPECT_EQ(failure([&] { Tarn_loadWAV("bad", file); }), direct);
+        EXPECT_NE(direct, "no error");
+    }
+    const long before = tarn_sdl::preloadedHandOvers();
+    Tarn_preloadWAV("good.wav");
+    Tarn_loadWAV("good", "good.wav");
+    EXPECT_EQ(tarn_sdl::preloadedHandOvers(), before + 1);
+    Tarn_playWAV("good", 0, -1);
+    Tarn_disposeWAV("good");
+}
+
+// The title's opening wait compiled the first frames' shader variants in
+// its sleeps and left OpenGL's blend state as OpenGL starts, which is what
+// the first frame starts from.
+TEST(BatchPixels, TheOpeningWaitWarmsUpAndLeavesTheBlendState) {
+    EXPECT_GE(tarn_sdl::warmUpStepsDone(), 1);
+    EXPECT_EQ(openingBlend.blend, GL_TRUE);
+    EXPECT_EQ(openingBlend.alphaTest, GL_FALSE);
+    EXPECT_EQ(openingBlend.src, GL_ONE);
+    EXPECT_EQ(openingBlend.dst, GL_ZERO);
 }
 
 TEST(BatchPixels, TextInBothFonts) {
