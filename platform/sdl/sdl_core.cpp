@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifndef __EMSCRIPTEN__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -75,12 +79,25 @@ bool warmUpStep(uint32_t deadline) {
     return true;
 }
 
+// Loading leaves free memory between what it keeps (the loading worker's
+// buffers came and went between the sounds it decoded): given back once,
+// in the opening wait, after the warm-up.
+bool trimAfterLoading() {
+    State& s = state();
+    if (s.framesBegun || s.trimmed) return false;
+    s.trimmed = true;
+#ifndef __EMSCRIPTEN__
+    malloc_trim(0);
+#endif
+    return true;
+}
+
 class SdlFrame : public tarn::FrameBackend {
 public:
     explicit SdlFrame(uint32_t waitEnds) : deadline(waitEnds) {}
     uint32_t ticks() override { return SDL_GetTicks(); }
     void sleepOneMs() override {
-        if (!warmUpStep(deadline)) SDL_Delay(1);
+        if (!warmUpStep(deadline) && !trimAfterLoading()) SDL_Delay(1);
     }
     uint8_t mouseButtons() override { return SDL_GetMouseState(nullptr, nullptr); }
     const uint8_t* keyStates(int* count) override { return SDL_GetKeyState(count); }

@@ -5,7 +5,6 @@
 #include "platform/tarn2.h"
 
 #ifndef __EMSCRIPTEN__
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -43,8 +42,6 @@ long tarn_sdl::preloadedHandOvers() {
 
 namespace tarn_sdl::preload {
 namespace {
-
-constexpr int kOwnPagesFrom = 128 * 1024;  // the allocator's own default
 
 struct Job {
     bool sound = false;
@@ -143,15 +140,7 @@ void add(Job job) {
         std::lock_guard<std::mutex> lock(w.mutex);
         w.jobs.push_back(std::move(job));
     }
-    if (!w.thread.joinable()) {
-        // The worker's buffers come and go while what it keeps stays: with
-        // the allocator's sliding threshold its large buffers would come
-        // from an arena of its own and leave holes there for good. A fixed
-        // threshold gives each large buffer its own pages, returned when
-        // freed.
-        mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
-        w.thread = std::thread(run);
-    }
+    if (!w.thread.joinable()) w.thread = std::thread(run);
     w.changed.notify_all();
 }
 
