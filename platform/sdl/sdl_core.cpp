@@ -5,10 +5,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#ifndef __EMSCRIPTEN__
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -79,16 +75,12 @@ bool warmUpStep(uint32_t deadline) {
     return true;
 }
 
-// Loading leaves free memory between what it keeps (the loading worker's
-// buffers came and went between the sounds it decoded): given back once,
-// in the opening wait, after the warm-up.
-bool trimAfterLoading() {
+// The opening wait's first sleep ends the loading (sdl_preload.h).
+bool settleAfterLoading() {
     State& s = state();
-    if (s.framesBegun || s.trimmed) return false;
-    s.trimmed = true;
-#ifndef __EMSCRIPTEN__
-    malloc_trim(0);
-#endif
+    if (s.framesBegun || s.settled) return false;
+    s.settled = true;
+    preload::settle();
     return true;
 }
 
@@ -97,7 +89,7 @@ public:
     explicit SdlFrame(uint32_t waitEnds) : deadline(waitEnds) {}
     uint32_t ticks() override { return SDL_GetTicks(); }
     void sleepOneMs() override {
-        if (!warmUpStep(deadline) && !trimAfterLoading()) SDL_Delay(1);
+        if (!settleAfterLoading() && !warmUpStep(deadline)) SDL_Delay(1);
     }
     uint8_t mouseButtons() override { return SDL_GetMouseState(nullptr, nullptr); }
     const uint8_t* keyStates(int* count) override { return SDL_GetKeyState(count); }
@@ -142,6 +134,9 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     s.screenWidth = width;
     s.screenHeight = height;
     s.videoFlags = SDL_OPENGL | (fullScreen ? SDL_FULLSCREEN : 0);
+
+    // The font loads on the worker meanwhile, as the game's files may.
+    Tarn_preloadTexture(tarn_sdl::kFontFile, tarn_sdl::kFontMask);
 
     // Ours before SDL's: SDL keeps handlers that are already there.
     tarn::installQuitSignals();

@@ -5,6 +5,7 @@
 #include "platform/tarn2.h"
 
 #ifndef __EMSCRIPTEN__
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ bool takeImage(const std::string&, const std::array<int, 3>&, SDL_Surface**, Cov
 Mix_Chunk* takeSound(const std::string&) {
     return nullptr;
 }
+void settle() {}
 void audioOpened() {}
 void shutdown() {}
 }  // namespace tarn_sdl::preload
@@ -43,12 +45,18 @@ long tarn_sdl::preloadedHandOvers() {
 namespace tarn_sdl::preload {
 namespace {
 
+constexpr int kOwnPagesWhileLoading = 128 * 1024;  // the allocator's initial threshold
+// Afterwards about where the sliding threshold ends after the loads: the
+// compiler of the renderer's shaders allocates large buffers often.
+constexpr int kOwnPagesAfterwards = 4 * 1024 * 1024;
+
 struct Job {
     bool sound = false;
     std::string fileName;
     std::array<int, 3> mask{};
-    bool done = false;   // the worker is through with it
-    bool taken = false;  // a load has asked for it
+    bool started = false;  // the worker has begun it
+    bool done = false;     // the worker is through with it
+    bool taken = false;    // a load has asked for it
     SDL_Surface* image = nullptr;
     Coverage coverage;
     Mix_Chunk* chunk = nullptr;
@@ -61,11 +69,22 @@ struct Worker {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<Job> jobs;  // references stay valid as jobs are added
-    std::size_t next = 0;  // the worker's next job
     bool audioOpen = false;
     bool stopping = false;
     long handOvers = 0;
+    bool settled = false;
     std::thread thread;
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+    // A program that ends without Tarn_quit still stops the worker first.
+    ~Worker() { stop(); }
 };
 
 Worker& worker() {
@@ -85,26 +104,29 @@ void prepare(Job& job) {
     }
 }
 
-// Returns false when the worker is asked to stop while it waits.
-bool decode(Job& job) {
+void decode(Job& job) {
     std::string bytes;
     try {
         bytes = tarn::readCheckedWav(job.fileName);
     } catch (...) {
-        return true;  // loaded again at its turn, which says why
+        return;  // loaded again at its turn, which says why
     }
-    {
-        Worker& w = worker();
-        std::unique_lock<std::mutex> lock(w.mutex);
-        w.changed.wait(lock, [&w] { return w.audioOpen || w.stopping; });
-        if (w.stopping) return false;
-    }
-    // The mixer converts into the open device's format; it keeps no state of
-    // its own for this but the device's format, fixed while it is open, and
-    // SDL keeps its error message per thread.
+    // The mixer converts into the open device's format, fixed while it is
+    // open; SDL keeps its error message per thread. The one other piece of
+    // the mixer's state decoding touches, the Ogg decoder's start-up, is
+    // touched by nothing else until the sounds are all taken: the music
+    // loads after them.
     if (SDL_RWops* reader = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
         job.chunk = Mix_LoadWAV_RW(reader, 1);
-    return true;
+}
+
+// The first job not started that can run: images at once, sounds once the
+// device is open. So an image named after the sounds (the platform's font)
+// is ready before they are.
+Job* runnable(Worker& w) {
+    for (Job& job : w.jobs)
+        if (!job.started && (!job.sound || w.audioOpen)) return &job;
+    return nullptr;
 }
 
 void run() {
@@ -116,19 +138,18 @@ void run() {
         Job* job = nullptr;
         {
             std::unique_lock<std::mutex> lock(w.mutex);
-            w.changed.wait(lock, [&w] { return w.stopping || w.next < w.jobs.size(); });
+            w.changed.wait(lock, [&] { return w.stopping || (job = runnable(w)) != nullptr; });
             if (w.stopping) return;
-            job = &w.jobs[w.next];
+            job->started = true;
         }
         if (job->sound) {
-            if (!decode(*job)) return;
+            decode(*job);
         } else {
             prepare(*job);
         }
         {
             std::lock_guard<std::mutex> lock(w.mutex);
             job->done = true;
-            w.next += 1;
         }
         w.changed.notify_all();
     }
@@ -140,7 +161,15 @@ void add(Job job) {
         std::lock_guard<std::mutex> lock(w.mutex);
         w.jobs.push_back(std::move(job));
     }
-    if (!w.thread.joinable()) w.thread = std::thread(run);
+    if (!w.thread.joinable()) {
+        // The images come and go while the sounds stay; with the
+        // allocator's sliding threshold the images would soon come from the
+        // worker's own arena, and their memory would stay there while
+        // OpenGL holds the copies. While loading, each large buffer gets
+        // pages of its own, returned when it is freed (settle ends that).
+        mallopt(M_MMAP_THRESHOLD, kOwnPagesWhileLoading);
+        w.thread = std::thread(run);
+    }
     w.changed.notify_all();
 }
 
@@ -188,6 +217,18 @@ Mix_Chunk* takeSound(const std::string& fileName) {
     return chunk;
 }
 
+void settle() {
+    Worker& w = worker();
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (!w.thread.joinable() || w.settled) return;
+        w.settled = true;
+    }
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesAfterwards);
+    // The memory loading freed between what it keeps goes back too.
+    malloc_trim(0);
+}
+
 void audioOpened() {
     Worker& w = worker();
     {
@@ -199,18 +240,12 @@ void audioOpened() {
 
 void shutdown() {
     Worker& w = worker();
-    {
-        std::lock_guard<std::mutex> lock(w.mutex);
-        w.stopping = true;
-    }
-    w.changed.notify_all();
-    if (w.thread.joinable()) w.thread.join();
+    w.stop();
     for (Job& job : w.jobs) {
         if (job.image != nullptr) SDL_FreeSurface(job.image);
         if (job.chunk != nullptr) Mix_FreeChunk(job.chunk);
     }
     w.jobs.clear();
-    w.next = 0;
     w.audioOpen = false;
     w.stopping = false;
 }

@@ -72,7 +72,7 @@ struct State {
     // the shader variants the first frames need got (sdl_core.cpp).
     bool framesBegun = false;
     int warmUpSteps = 0;
-    bool trimmed = false;
+    bool settled = false;
 };
 
 State& state();
@@ -81,6 +81,10 @@ State& state();
 inline float windowLineWidth(int lineWidth) {
     return static_cast<float>(lineWidth) * state().pictureScale;
 }
+
+// The font's file and colour key (Tarn_loadFont).
+inline constexpr char kFontFile[] = "resource/font/font.bmp";
+inline constexpr TarnMask kFontMask{0, 255, 0};
 
 // Shutdown helpers of the texture and text files.
 void deleteFont();

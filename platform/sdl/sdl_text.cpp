@@ -23,7 +23,8 @@ using tarn_sdl::state;
 
 void Tarn_loadFont() {
     tarn_sdl::deleteFont();
-    state().font = new tarn_sdl::Texture("resource/font/font.bmp", 0, 255, 0);
+    state().font = new tarn_sdl::Texture(tarn_sdl::kFontFile, tarn_sdl::kFontMask.c0,
+                                         tarn_sdl::kFontMask.c1, tarn_sdl::kFontMask.c2);
 }
 
 void Tarn_drawText(const char* text, int x, int y, float scale, int r, int g, int b, int a) {
