@@ -31,6 +31,7 @@ bool takeImage(const std::string&, const std::array<int, 3>&, SDL_Surface**, Cov
 Mix_Chunk* takeSound(const std::string&) {
     return nullptr;
 }
+void giveBack() {}
 void settle() {}
 void audioOpened() {}
 void shutdown() {}
@@ -44,11 +45,6 @@ long tarn_sdl::preloadedHandOvers() {
 
 namespace tarn_sdl::preload {
 namespace {
-
-constexpr int kOwnPagesWhileLoading = 128 * 1024;  // the allocator's initial threshold
-// Afterwards about where the sliding threshold ends after the loads: the
-// compiler of the renderer's shaders allocates large buffers often.
-constexpr int kOwnPagesAfterwards = 4 * 1024 * 1024;
 
 struct Job {
     bool sound = false;
@@ -161,15 +157,7 @@ void add(Job job) {
         std::lock_guard<std::mutex> lock(w.mutex);
         w.jobs.push_back(std::move(job));
     }
-    if (!w.thread.joinable()) {
-        // The images come and go while the sounds stay; with the
-        // allocator's sliding threshold the images would soon come from the
-        // worker's own arena, and their memory would stay there while
-        // OpenGL holds the copies. While loading, each large buffer gets
-        // pages of its own, returned when it is freed (settle ends that).
-        mallopt(M_MMAP_THRESHOLD, kOwnPagesWhileLoading);
-        w.thread = std::thread(run);
-    }
+    if (!w.thread.joinable()) w.thread = std::thread(run);
     w.changed.notify_all();
 }
 
@@ -217,6 +205,14 @@ Mix_Chunk* takeSound(const std::string& fileName) {
     return chunk;
 }
 
+void giveBack() {
+    // What the worker freed lies in its own arena, between what it keeps
+    // (the allocator's threshold for pages of their own rises as buffers
+    // come and go): given back as OpenGL makes its copies, the image and
+    // its copy are not both held.
+    malloc_trim(0);
+}
+
 void settle() {
     Worker& w = worker();
     {
@@ -224,9 +220,7 @@ void settle() {
         if (!w.thread.joinable() || w.settled) return;
         w.settled = true;
     }
-    mallopt(M_MMAP_THRESHOLD, kOwnPagesAfterwards);
-    // The memory loading freed between what it keeps goes back too.
-    malloc_trim(0);
+    giveBack();
 }
 
 void audioOpened() {

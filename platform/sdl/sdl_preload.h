@@ -37,8 +37,11 @@ bool takeImage(const std::string& fileName, const std::array<int, 3>& mask, SDL_
                Coverage* coverage);
 // The decoded sound of a preloaded file, or nullptr; the caller owns it.
 Mix_Chunk* takeSound(const std::string& fileName);
-// Loading is over (the first idle moment after it): the allocator goes
-// back to its usual ways and gives back the memory loading freed.
+// Gives the memory the worker freed back to the system (after a handed-over
+// image went to OpenGL).
+void giveBack();
+// Loading is over (the first idle moment after it): gives back what the
+// worker freed since, the sounds' buffers.
 void settle();
 // The audio device is open: sounds may be decoded into its format.
 void audioOpened();

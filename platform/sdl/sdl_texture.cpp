@@ -55,6 +55,7 @@ void Texture::load() {
     SDL_Surface* image = nullptr;
     if (preload::takeImage(fileName, mask, &image, &coverage)) {
         upload(image);
+        preload::giveBack();
         return;
     }
     makeTexture(prepareImage(fileName, mask));
