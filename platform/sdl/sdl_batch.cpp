@@ -60,6 +60,7 @@ struct Batch {
     GLuint texture = 0;
     int lineWidth = 0;
     bool unblended = false;
+    bool white = false;
     bool alphaTest = false;
     bool clearPending = false;
     bool swapPending = false;
@@ -101,11 +102,11 @@ void disableArrays(Batch& b) {
 // Room for n vertices of one kind; flushes when the kind changes or the
 // array is full.
 BatchVertex* reserve(Primitive primitive, GLuint texture, int lineWidth, int n,
-                     bool unblended = false) {
+                     bool unblended = false, bool white = false) {
     Batch& b = theBatch();
     if (b.count > 0 &&
         (b.primitive != primitive || b.texture != texture || b.unblended != unblended ||
-         (primitive == Primitive::Lines && b.lineWidth != lineWidth))) {
+         b.white != white || (primitive == Primitive::Lines && b.lineWidth != lineWidth))) {
         batch::flush();
     }
     if (b.count + n > kMaxVertices) batch::flush();
@@ -113,6 +114,7 @@ BatchVertex* reserve(Primitive primitive, GLuint texture, int lineWidth, int n,
     b.texture = texture;
     b.lineWidth = lineWidth;
     b.unblended = unblended;
+    b.white = white;
     BatchVertex* out = &b.vertices[b.count];
     b.count += n;
     return out;
@@ -268,7 +270,7 @@ BatchColour colour(int r, int g, int b, int a) {
 }
 
 void polygon(GLuint texture, const Xform& m, int n, const float* xy, const float* uv,
-             const BatchColour& c, bool opaque) {
+             const BatchColour& c, bool opaque, bool white) {
     if (n < 3 || n > kMaxPolygon) return;
     BatchVertex points[kMaxPolygon];
     for (int i = 0; i < n; ++i) {
@@ -299,7 +301,11 @@ void polygon(GLuint texture, const Xform& m, int n, const float* xy, const float
     }
     theBatch().filled += std::fabs(twiceArea) / 8 * theBatch().viewport[2] * theBatch().viewport[3];
     // The driver draws a polygon as the fan of triangles (i + 1, i + 2, 0).
-    BatchVertex* out = reserve(Primitive::Triangles, texture, 0, 3 * (n - 2), unblended);
+#ifdef __EMSCRIPTEN__
+    white = false;  // the browser's GL emulation keeps to the one texture mode
+#endif
+    BatchVertex* out =
+        reserve(Primitive::Triangles, texture, 0, 3 * (n - 2), unblended, white && texture != 0);
     for (int i = 0; i + 2 < n; ++i) {
         *out++ = points[i + 1];
         *out++ = points[i + 2];
@@ -348,7 +354,9 @@ void flush() {
     if (blending) glDisable(GL_BLEND);
     const bool test = b.alphaTest && b.texture != 0 && !b.unblended;
     if (test) glEnable(GL_ALPHA_TEST);
+    if (b.white) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glDrawArrays(b.primitive == Primitive::Lines ? GL_LINES : GL_TRIANGLES, 0, b.count);
+    if (b.white) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     if (test) glDisable(GL_ALPHA_TEST);
     if (blending) glEnable(GL_BLEND);
     // Like every immediate draw, leave texturing off.

@@ -67,8 +67,11 @@ BatchColour colour(int r, int g, int b, int a);
 // was there (no blending, or alpha blending of opaque texels at full
 // alpha); when such a polygon is the first draw after a clear and covers
 // the whole window, the clear is left out and the polygon drawn unblended.
+// white: the colour is opaque white, so each texel is drawn as it is (a
+// texel times 1 is the texel); the rasteriser is then told to skip the
+// multiplication, which saves it work on every pixel.
 void polygon(GLuint texture, const Xform& m, int n, const float* xy, const float* uv,
-             const BatchColour& c, bool opaque = false);
+             const BatchColour& c, bool opaque = false, bool white = false);
 // The outline of the same polygon as a closed loop of lines of lineWidth.
 void lineLoop(const Xform& m, int lineWidth, int n, const float* xy, const BatchColour& c);
 

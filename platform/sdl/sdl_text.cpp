@@ -38,6 +38,7 @@ void Tarn_drawText(const char* text, int x, int y, float scale, int r, int g, in
         const tarn_sdl::Xform screen =
             tarn_sdl::batch::screenXform(state().screenOffsetX, state().screenOffsetY);
         const tarn_sdl::BatchColour c = tarn_sdl::batch::colour(r, g, b, a);
+        const bool white = (r & g & b & a & 0xFF) == 0xFF;  // each taken as a byte
         const float xy[8] = {0, 0, w, 0, w, h, 0, h};
         tarn::layoutText(text, x, scale, [&](int glyph, int gx) {
             float u = static_cast<float>(glyph % tarn::kFontColumns) * cellU;
@@ -45,7 +46,7 @@ void Tarn_drawText(const char* text, int x, int y, float scale, int r, int g, in
             const float uv[8] = {u, v, u + cellU, v, u + cellU, v + cellV, u, v + cellV};
             tarn_sdl::Xform m = screen;
             m.translate(static_cast<float>(gx), static_cast<float>(y));
-            tarn_sdl::batch::polygon(font->id, m, 4, xy, uv, c);
+            tarn_sdl::batch::polygon(font->id, m, 4, xy, uv, c, false, white);
         });
         return;
     }

@@ -306,7 +306,7 @@ bool cutSafely(const Xform& m, const tarn::TextureQuad& q, const cells::Mesh& me
 // The cell's rectangles, each a part of the quad with the texture
 // coordinates of its texel edges, under the quad's own matrix.
 void drawRects(const Texture& t, const Xform& m, const tarn::TextureQuad& q,
-               const cells::Mesh& mesh, const BatchColour& c) {
+               const cells::Mesh& mesh, const BatchColour& c, bool white) {
     const float iw = static_cast<float>(t.width);
     const float ih = static_cast<float>(t.height);
     const float sw = static_cast<float>(q.srcW);
@@ -321,7 +321,7 @@ void drawRects(const Texture& t, const Xform& m, const tarn::TextureQuad& q,
         const float v0 = static_cast<float>(r.y0) / ih, v1 = static_cast<float>(r.y1) / ih;
         const float xy[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
         const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
-        batch::polygon(t.id, m, 4, xy, uv, c);
+        batch::polygon(t.id, m, 4, xy, uv, c, false, white);
     }
 }
 
@@ -349,8 +349,9 @@ void drawQuad(const std::string& key, float x, float y, int srcX, int srcY, int 
                                currentBlend == BLEND_ALPHA || framebufferAlpha
                                    ? cells::Kind::Alpha
                                    : cells::Kind::Additive);
+        const bool white = (r & g & b & a & 0xFF) == 0xFF;  // each taken as a byte
         if (!mesh.whole && cutSafely(m, q, mesh, batch::viewWidth(), batch::viewHeight())) {
-            drawRects(*t, m, q, mesh, c);
+            drawRects(*t, m, q, mesh, c, white);
             return;
         }
         const bool opaque =
@@ -358,7 +359,7 @@ void drawQuad(const std::string& key, float x, float y, int srcX, int srcY, int 
             (currentBlend == BLEND_ALPHA && mesh.opaque && static_cast<GLubyte>(a) == 255);
         const float xy[8] = {0, 0, q.w, 0, q.w, q.h, 0, q.h};
         const float uv[8] = {q.u0, q.v0, q.u1, q.v0, q.u1, q.v1, q.u0, q.v1};
-        batch::polygon(t->id, m, 4, xy, uv, c, opaque);
+        batch::polygon(t->id, m, 4, xy, uv, c, opaque, white);
         return;
     }
     t->bind();

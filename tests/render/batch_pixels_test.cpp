@@ -275,6 +275,15 @@ TEST(BatchPixels, EveryBlendModeOverNoise) {
                     Tarn_drawRect(d.next(0, 600), mode * 66 + 40, 30, 12, 0, 0, d.next(0, 256),
                                   d.next(0, 256), d.next(0, 256), d.next(0, 256));
                 }
+                // Opaque white, drawn as the bare texels, unrotated, turned
+                // and in the font.
+                Tarn_drawTexture("holes", d.real(0, 600), static_cast<float>(mode * 66), 0, 0, 48,
+                                 40, 1, 1, 0, 255, 255, 255, 255);
+                Tarn_drawTexture("noise", d.real(0, 600), static_cast<float>(mode * 66 + 20),
+                                 d.next(0, 40), d.next(0, 40), 40, 30, d.real(0.5f, 2),
+                                 d.real(0.5f, 2), d.real(-400, 400), 255, 255, 255, 255);
+                Tarn_drawText("WHITE", d.next(0, 560), mode * 66 + 30, d.real(0.4f, 1.2f), 255, 255,
+                              255, 255);
             }
             // An unknown mode changes nothing.
             Tarn_setBlend(42);
