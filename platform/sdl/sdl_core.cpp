@@ -47,15 +47,16 @@ void gameMouse(int* x, int* y) {
 // for each combination of blending, alpha test and texturing at its first
 // draw: a few milliseconds each from the shader cache, tens without it. The
 // title's opening wait would only sleep, so it compiles them instead: each
-// step draws a glyph, a filled and an outlined rectangle a few pixels large
-// in one blend mode (those the title and the stages draw with). They land in
+// step draws a glyph (white, and tinted), a filled rectangle a few pixels
+// large in one blend mode (those the title draws with). They land in
 // the back buffer before any frame began, and the first frame rewrites all
 // of it (it clears it, or its first draw covers every pixel); the blend
 // state then goes back to OpenGL's own, which the first frame starts from.
 constexpr int kWarmUpBlends[] = {BLEND_ALPHA, BLEND_ADD};
 constexpr int kWarmUpSteps = static_cast<int>(sizeof kWarmUpBlends / sizeof kWarmUpBlends[0]);
-// A step starts only this long before the wait's end, so that even compiled
-// from scratch it leaves the wait on time.
+// A step starts only this long before the wait's end, so that from the
+// shader cache the wait ends on time; compiled from scratch the first step
+// can outlast it, and the first frame is then that much cheaper.
 constexpr int kWarmUpStepMs = 40;
 
 bool warmUpStep(uint32_t deadline) {
@@ -63,7 +64,8 @@ bool warmUpStep(uint32_t deadline) {
     if (s.framesBegun || s.warmUpSteps >= kWarmUpSteps || s.font == nullptr) return false;
     if (static_cast<int32_t>(deadline - SDL_GetTicks()) < kWarmUpStepMs) return false;
     Tarn_setBlend(kWarmUpBlends[s.warmUpSteps]);
-    Tarn_drawText("A", 0, 0, 0.25f, 255, 255, 255, 255);
+    Tarn_drawText("A", 0, 0, 0.25f, 255, 255, 255, 255);  // drawn as the texel is
+    Tarn_drawText("A", 0, 0, 0.25f, 255, 255, 255, 128);  // texel times colour
     Tarn_drawRect(0, 0, 4, 4, 0, 0, 255, 255, 255, 128);
     batch::flush();
     if (++s.warmUpSteps == kWarmUpSteps) {
