@@ -54,6 +54,10 @@ void setRecording(bool on);
 const std::vector<DrawCall>& drawCalls();
 const std::vector<SoundCall>& soundCalls();
 const std::vector<MusicCall>& musicCalls();
+// The files named ahead (Tarn_preloadTexture, Tarn_preloadWAV) and the files
+// loaded, in order, as "image FILE c0 c1 c2" or "sound FILE".
+const std::vector<std::string>& preloadedFiles();
+const std::vector<std::string>& loadedFiles();
 void clearRecords();
 int drawCallCount();  // counted even while recording is off
 bool isMusicPlaying();

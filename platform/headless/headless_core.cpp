@@ -123,6 +123,12 @@ const std::vector<SoundCall>& soundCalls() {
 const std::vector<MusicCall>& musicCalls() {
     return state().music;
 }
+const std::vector<std::string>& preloadedFiles() {
+    return state().preloads;
+}
+const std::vector<std::string>& loadedFiles() {
+    return state().loads;
+}
 
 void clearRecords() {
     detail::State& s = state();

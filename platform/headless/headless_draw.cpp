@@ -52,10 +52,20 @@ void drawTextureQuad(const std::string& key, float x, float y, int srcX, int src
 
 }  // namespace
 
-// Loading ahead only saves time: nothing here to hand over.
-void Tarn_preloadTexture(const std::string&, TarnMask) {}
+namespace {
+std::string imageEntry(const std::string& fileName, TarnMask mask) {
+    return "image " + fileName + " " + std::to_string(mask.c0) + " " + std::to_string(mask.c1) +
+           " " + std::to_string(mask.c2);
+}
+}  // namespace
+
+// Loading ahead only saves time: nothing here to hand over, only the name.
+void Tarn_preloadTexture(const std::string& fileName, TarnMask mask) {
+    state().preloads.push_back(imageEntry(fileName, mask));
+}
 
 void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnMask mask) {
+    state().loads.push_back(imageEntry(fileName, mask));
     auto& textures = state().textures;
     // Replacing a key disposes the old texture first, as the real backend does.
     auto old = textures.find(key);

@@ -11,13 +11,16 @@ using headless::SoundCall;
 using headless::detail::state;
 
 void Tarn_loadWAV(const std::string& key, const std::string& fileName) {
+    state().loads.push_back("sound " + fileName);
     auto& samples = state().samples;
     samples.erase(key);
     tarn::readCheckedWav(fileName);
     samples[key] = fileName;
 }
 
-void Tarn_preloadWAV(const std::string&) {}
+void Tarn_preloadWAV(const std::string& fileName) {
+    state().preloads.push_back("sound " + fileName);
+}
 
 void Tarn_playWAV(const std::string& key, int loops, int channel) {
     if (state().samples.find(key) == state().samples.end())

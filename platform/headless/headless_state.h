@@ -61,6 +61,8 @@ struct State {
     TextureInfo font;
     bool fontLoaded = false;
     std::map<std::string, std::string> samples;  // key -> file name
+    std::vector<std::string> preloads;           // headless::preloadedFiles
+    std::vector<std::string> loads;
     bool musicLoaded = false;
     bool musicPlaying = false;
     std::string musicFile;

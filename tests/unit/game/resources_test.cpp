@@ -115,6 +115,20 @@ TEST_F(ManifestTest, MissingTextureStopsBeforeAnySound) {
     EXPECT_THROW(Tarn_playWAV("shot", 0, -1), TarnError);
 }
 
+// The entry names ahead exactly what loading then loads, in its order:
+// nothing loaded ahead is held for nothing, nothing loads without it.
+TEST_F(ManifestTest, PreloadNamesWhatLoadingLoads) {
+    preloadResources();
+    EXPECT_TRUE(headless::loadedFiles().empty()) << "naming ahead loads nothing";
+    // The title's start after the loads needs settings this fixture has not.
+    try {
+        loadResources();
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(headless::preloadedFiles(), headless::loadedFiles());
+    EXPECT_EQ(headless::loadedFiles().size(), 12u + 25u);
+}
+
 TEST_F(ManifestTest, ImageSetSwitchReplacesExactlyTheStageTextures) {
     loadImages("resource/image/");
     Tarn_loadTexture("title", "resource/image/title.bmp", {0, 255, 0});
