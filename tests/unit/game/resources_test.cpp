@@ -13,6 +13,8 @@
 
 #include "game/scenes/imageset.h"
 #include "game/scenes/scenedispatch.h"
+#include "game/scenes/scenemain.h"
+#include "game/scenes/scenetitle.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "tests/support/wav_builder.h"
@@ -127,6 +129,11 @@ TEST_F(ManifestTest, PreloadNamesWhatLoadingLoads) {
     }
     EXPECT_EQ(headless::preloadedFiles(), headless::loadedFiles());
     EXPECT_EQ(headless::loadedFiles().size(), 12u + 25u);
+    // The loads made the scenes before the title's start gave up.
+    delete sceneTitle;
+    delete sceneMain;
+    sceneTitle = nullptr;
+    sceneMain = nullptr;
 }
 
 TEST_F(ManifestTest, ImageSetSwitchReplacesExactlyTheStageTextures) {
