@@ -144,6 +144,7 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     tarn::installQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         throw TarnError("Tarn_init: Couldn't initialize SDL");
+    tarn_sdl::preload::sdlStarted();
     // Before the first mode set SDL reports the desktop's own mode; full
     // screen opens at exactly that size, so the display mode never switches.
     const SDL_VideoInfo* info = SDL_GetVideoInfo();

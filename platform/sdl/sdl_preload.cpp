@@ -33,6 +33,7 @@ Mix_Chunk* takeSound(const std::string&) {
 }
 void giveBack() {}
 void settle() {}
+void sdlStarted() {}
 void audioOpened() {}
 void shutdown() {}
 }  // namespace tarn_sdl::preload
@@ -65,6 +66,7 @@ struct Worker {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<Job> jobs;  // references stay valid as jobs are added
+    bool sdlStarted = false;
     bool audioOpen = false;
     bool stopping = false;
     long handOvers = 0;
@@ -116,12 +118,14 @@ void decode(Job& job) {
         job.chunk = Mix_LoadWAV_RW(reader, 1);
 }
 
-// The first job not started that can run: images at once, sounds once the
-// device is open. So an image named after the sounds (the platform's font)
-// is ready before they are.
+// The first job not started that can run: images once SDL has started
+// (SDL_Init makes the locks its surface and file functions take, and must
+// not be racing a call to them), sounds once the device is open. So an
+// image named after the sounds (the platform's font) is ready before they
+// are.
 Job* runnable(Worker& w) {
     for (Job& job : w.jobs)
-        if (!job.started && (!job.sound || w.audioOpen)) return &job;
+        if (!job.started && (job.sound ? w.audioOpen : w.sdlStarted)) return &job;
     return nullptr;
 }
 
@@ -182,6 +186,8 @@ bool takeImage(const std::string& fileName, const std::array<int, 3>& mask, SDL_
                Coverage* coverage) {
     Worker& w = worker();
     std::unique_lock<std::mutex> lock(w.mutex);
+    // Before SDL has started the worker would wait for it for ever.
+    if (!w.sdlStarted) return false;
     Job* job = take(false, fileName, mask, lock);
     if (job == nullptr || job->image == nullptr) return false;
     *image = job->image;
@@ -223,6 +229,15 @@ void settle() {
     giveBack();
 }
 
+void sdlStarted() {
+    Worker& w = worker();
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.sdlStarted = true;
+    }
+    w.changed.notify_all();
+}
+
 void audioOpened() {
     Worker& w = worker();
     {
@@ -240,6 +255,7 @@ void shutdown() {
         if (job.chunk != nullptr) Mix_FreeChunk(job.chunk);
     }
     w.jobs.clear();
+    w.sdlStarted = false;
     w.audioOpen = false;
     w.stopping = false;
 }

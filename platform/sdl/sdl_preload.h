@@ -43,6 +43,8 @@ void giveBack();
 // Loading is over (the first idle moment after it): gives back what the
 // worker freed since, the sounds' buffers.
 void settle();
+// SDL has started: images may be read and converted.
+void sdlStarted();
 // The audio device is open: sounds may be decoded into its format.
 void audioOpened();
 // Stops the worker and frees what was never taken (before the audio device
