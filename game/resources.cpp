@@ -19,13 +19,8 @@ constexpr TarnMask kTopLeftPixel = TARN_MASK_TOP_LEFT_PIXEL;
 
 const char kDefaultImages[] = "resource/image/";
 
-struct Image {
-    const char* key;
-    const char* file;
-    TarnMask mask;
-};
 // After the default image set, in this order.
-constexpr Image kImages[] = {
+constexpr ManifestImage kImages[] = {
     {"title", "resource/image/title.bmp", kGreenKey},
     {"tutorial", "resource/image/tutorial.bmp", kMagentaKey},
     {"tama", "resource/image/tama.bmp", kGreenKey},
@@ -68,14 +63,14 @@ std::string voiceFile(int i) {
 
 void preloadResources() {
     preloadImages(kDefaultImages);
-    for (const Image& i : kImages) Tarn_preloadTexture(i.file, i.mask);
+    for (const ManifestImage& i : kImages) Tarn_preloadTexture(i.file, i.mask);
     for (const Sound& s : kSounds) Tarn_preloadWAV(s.file);
     for (int i = 1; i <= kVoices; ++i) Tarn_preloadWAV(voiceFile(i));
 }
 
 void loadResources() {
     loadImages(kDefaultImages);
-    for (const Image& i : kImages) Tarn_loadTexture(i.key, i.file, i.mask);
+    for (const ManifestImage& i : kImages) Tarn_loadTexture(i.key, i.file, i.mask);
     for (const Sound& s : kSounds) Tarn_loadWAV(s.key, s.file);
     for (int i = 1; i <= kVoices; ++i) Tarn_loadWAV("v" + std::to_string(i), voiceFile(i));
 

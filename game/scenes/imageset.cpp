@@ -9,12 +9,7 @@ namespace {
 constexpr TarnMask kGreenKey{0, 255, 0};
 constexpr TarnMask kTopLeftPixel = TARN_MASK_TOP_LEFT_PIXEL;
 
-struct StageImage {
-    const char* key;
-    const char* file;
-    TarnMask mask;
-};
-constexpr StageImage kStageImages[] = {
+constexpr ManifestImage kStageImages[] = {
     {"back", "back.bmp", kGreenKey},
     {"player", "player.bmp", kTopLeftPixel},
     {"enemy", "enemy.bmp", kTopLeftPixel},
@@ -23,9 +18,9 @@ constexpr StageImage kStageImages[] = {
 }  // namespace
 
 void loadImages(const std::string& folder) {
-    for (const StageImage& i : kStageImages) Tarn_loadTexture(i.key, folder + i.file, i.mask);
+    for (const ManifestImage& i : kStageImages) Tarn_loadTexture(i.key, folder + i.file, i.mask);
 }
 
 void preloadImages(const std::string& folder) {
-    for (const StageImage& i : kStageImages) Tarn_preloadTexture(folder + i.file, i.mask);
+    for (const ManifestImage& i : kStageImages) Tarn_preloadTexture(folder + i.file, i.mask);
 }

@@ -5,6 +5,16 @@
 
 #include <string>
 
+#include "platform/tarn2.h"
+
+// One sheet of a manifest: its key, its file and how its transparency is
+// read.
+struct ManifestImage {
+    const char* key;
+    const char* file;
+    TarnMask mask;
+};
+
 // The four stage textures ("back", "player", "enemy", "enemy2") from one
 // image-set folder; loading again replaces them.
 void loadImages(const std::string& folder);

@@ -269,6 +269,10 @@ BatchColour colour(int r, int g, int b, int a) {
                        t[static_cast<GLubyte>(b)], t[static_cast<GLubyte>(a)]};
 }
 
+bool opaqueWhite(int r, int g, int b, int a) {
+    return (r & g & b & a & 0xFF) == 0xFF;
+}
+
 void polygon(GLuint texture, const Xform& m, int n, const float* xy, const float* uv,
              const BatchColour& c, bool opaque, bool white) {
     if (n < 3 || n > kMaxPolygon) return;

@@ -58,6 +58,9 @@ void countImmediate(int vertices);
 // The base matrix moved by the screen offset: where every draw call starts.
 Xform screenXform(int offsetX, int offsetY);
 BatchColour colour(int r, int g, int b, int a);
+// The colour is opaque white (each int taken as a byte, as colour does):
+// the texels are drawn as they are (polygon's white).
+bool opaqueWhite(int r, int g, int b, int a);
 
 // A convex polygon of n points (n <= 32), filled, textured with texture
 // (0: untextured); uv may be null without a texture. xy and uv are the

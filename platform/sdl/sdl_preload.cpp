@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_preload.h"
 
 #include "platform/sdl/sdl_hooks.h"
+#include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 
 #ifndef __EMSCRIPTEN__
@@ -15,7 +16,6 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/tarn_geometry.h"
 #include "platform/tarn_wav.h"
 #endif
 
@@ -271,18 +271,7 @@ long tarn_sdl::preloadedHandOvers() {
 void Tarn_preloadTexture(const std::string& fileName, TarnMask mask) {
     tarn_sdl::preload::Job job;
     job.fileName = fileName;
-    // As the texture keeps it (sdl_state.h): the form and what it needs.
-    switch (tarn::maskForm(mask)) {
-        case tarn::MaskForm::Plain:
-            job.mask = {-1, 0, 0};
-            break;
-        case tarn::MaskForm::Colour:
-            job.mask = {mask.c0, mask.c1, mask.c2};
-            break;
-        case tarn::MaskForm::Pixel:
-            job.mask = {-2, mask.c1, mask.c2};
-            break;
-    }
+    job.mask = tarn_sdl::storedMask(mask);  // as the texture will keep it
     tarn_sdl::preload::add(std::move(job));
 }
 

@@ -14,6 +14,10 @@
 
 namespace tarn_sdl {
 
+// A mask as a texture keeps it: {-1, 0, 0} for none, the key colour, or
+// {-2, x, y} for the colour of a pixel. Raises for an unknown form.
+std::array<int, 3> storedMask(const TarnMask& mask);
+
 // One loaded image: the OpenGL texture and which of its texels can change a
 // pixel (the pixels themselves are OpenGL's alone once uploaded).
 class Texture {

@@ -38,7 +38,7 @@ void Tarn_drawText(const char* text, int x, int y, float scale, int r, int g, in
         const tarn_sdl::Xform screen =
             tarn_sdl::batch::screenXform(state().screenOffsetX, state().screenOffsetY);
         const tarn_sdl::BatchColour c = tarn_sdl::batch::colour(r, g, b, a);
-        const bool white = (r & g & b & a & 0xFF) == 0xFF;  // each taken as a byte
+        const bool white = tarn_sdl::batch::opaqueWhite(r, g, b, a);
         const float xy[8] = {0, 0, w, 0, w, h, 0, h};
         tarn::layoutText(text, x, scale, [&](int glyph, int gx) {
             float u = static_cast<float>(glyph % tarn::kFontColumns) * cellU;

@@ -38,6 +38,18 @@ std::map<std::string, Texture*>& textures() {
 }
 }  // namespace
 
+std::array<int, 3> storedMask(const TarnMask& mask) {
+    switch (tarn::maskForm(mask)) {
+        case tarn::MaskForm::Colour:
+            return {mask.c0, mask.c1, mask.c2};
+        case tarn::MaskForm::Pixel:
+            return {-2, mask.c1, mask.c2};
+        case tarn::MaskForm::Plain:
+            break;
+    }
+    return {-1, 0, 0};
+}
+
 Texture::Texture(const std::string& name) : fileName(name), mask{-1, 0, 0} {
     load();
 }
@@ -349,7 +361,7 @@ void drawQuad(const std::string& key, float x, float y, int srcX, int srcY, int 
                                currentBlend == BLEND_ALPHA || framebufferAlpha
                                    ? cells::Kind::Alpha
                                    : cells::Kind::Additive);
-        const bool white = (r & g & b & a & 0xFF) == 0xFF;  // each taken as a byte
+        const bool white = batch::opaqueWhite(r, g, b, a);
         if (!mesh.whole && cutSafely(m, q, mesh, batch::viewWidth(), batch::viewHeight())) {
             drawRects(*t, m, q, mesh, c, white);
             return;
