@@ -4,7 +4,7 @@
 # window and SIGTERM still end the game with status 0 and the quit line, and
 # a turn left alone ends the run after the 2 s budget with a message naming
 # the script.
-. "$(dirname "$0")/../scenes_e2e/scenes_lib.sh"
+. "$(dirname "$0")/../scenes/scenes_lib.sh"
 sc_setup "$@"
 
 busy='print("turn") while true do end'

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Closing the window and SIGTERM end the game like Escape: status 0 and a
 # run.log (emptied at start) holding only the quit line.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
 

@@ -4,7 +4,7 @@
 # game.ini and of a sound (the game blocked for good), a WAV whose header
 # says 0 channels (the sound library crashed), a closed standard output
 # (SIGPIPE), and links planted as run.log and tarnshot.bmp (written through).
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
 e2e_copy_game
