@@ -7,13 +7,10 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <string>
 
 #include "game/replay/replay.h"
 #include "game/resources.h"
-#include "game/scenes/savedata.h"
 #include "game/scenes/scenedispatch.h"
 #include "game/scenes/scenemain.h"
 #include "game/scenes/scenetitle.h"
@@ -52,18 +49,9 @@ struct PlatformShutdown {
     }
 }
 
-void armDrive(const std::string& path) {
-    replay::Replay run = replay::readFile(path);
-    const std::string why =
-        replay::mismatch(run.header, replay::hashStageFolder(stageFolder(run.header.difficulty)),
-                         replay::hashSettings());
-    if (!why.empty()) throw TarnError("replay: " + why);
-    replay::arm(run, true);
-}
-
 }  // namespace
 
-int runelle2Main(int argc, char** argv) {
+int runelle2Main(int argc, char** argv, void (*beforeFirstFrame)()) {
     (void)argv;
     // A closed standard output (the game piped into a program that quit)
     // must not kill the game: its writes there just fail.
@@ -87,9 +75,7 @@ int runelle2Main(int argc, char** argv) {
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, fullScreen);
         Tarn_setVolumeScale(GH::SE_VOLUME, GH::BGM_VOLUME);
         loadResources();
-        // The real game played from a recorded run instead of the devices,
-        // records saved: checks the real game against the headless one.
-        if (const char* run = std::getenv("RUNELLE_DRIVE_REPLAY")) armDrive(run);
+        if (beforeFirstFrame != nullptr) beforeFirstFrame();
         runFrames();
     } catch (const TarnError& e) {
         Tarn_logException(e);
