@@ -61,20 +61,29 @@ constexpr int kWarmUpStepMs = 40;
 
 bool warmUpStep(uint32_t deadline) {
     State& s = state();
-    if (s.framesBegun || s.warmUpSteps >= kWarmUpSteps || s.font == nullptr) return false;
+    if (s.framesBegun || s.warmUpEnded || s.warmUpSteps >= kWarmUpSteps || s.font == nullptr)
+        return false;
     if (static_cast<int32_t>(deadline - SDL_GetTicks()) < kWarmUpStepMs) return false;
     Tarn_setBlend(kWarmUpBlends[s.warmUpSteps]);
     Tarn_drawText("A", 0, 0, 0.25f, 255, 255, 255, 255);  // drawn as the texel is
     Tarn_drawText("A", 0, 0, 0.25f, 255, 255, 255, 128);  // texel times colour
     Tarn_drawRect(0, 0, 4, 4, 0, 0, 255, 255, 255, 128);
     batch::flush();
-    if (++s.warmUpSteps == kWarmUpSteps) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        batch::discardClearFragments(false);
-        resetBlendState();
-    }
+    ++s.warmUpSteps;
     return true;
+}
+
+// When the wait that warmed up ends, however many steps it managed (a cold
+// shader cache can make the first one outlast the wait): the blend state
+// goes back to OpenGL's own and no later wait warms up again.
+void endWarmUp() {
+    State& s = state();
+    if (s.warmUpSteps == 0 || s.warmUpEnded) return;
+    s.warmUpEnded = true;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    batch::discardClearFragments(false);
+    resetBlendState();
 }
 
 // The opening wait's first sleep ends the loading (sdl_preload.h).
@@ -140,9 +149,12 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // The font loads on the worker meanwhile, as the game's files may.
     Tarn_preloadTexture(tarn_sdl::kFontFile, tarn_sdl::kFontMask);
 
-    // Ours before SDL's: SDL keeps handlers that are already there.
+    // Ours before SDL's: SDL keeps handlers that are already there. Without
+    // the parachute: its handlers for SIGSEGV, SIGQUIT and the like shut SDL
+    // down inside the signal, which can deadlock in the X library (one
+    // Ctrl-\ in twenty hung in XSync); the default actions end the game.
     tarn::installQuitSignals();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) < 0)
         throw TarnError("Tarn_init: Couldn't initialize SDL");
     tarn_sdl::preload::sdlStarted();
     // Before the first mode set SDL reports the desktop's own mode; full
@@ -251,6 +263,7 @@ void Tarn_waitFrame(int intervalMs) {
     tarn_sdl::SdlFrame frame((last == 0 ? SDL_GetTicks() : last) +
                              static_cast<uint32_t>(intervalMs));
     tarn::waitFrame(frame, intervalMs);
+    tarn_sdl::endWarmUp();
 }
 
 void Tarn_toggleCursor() {
