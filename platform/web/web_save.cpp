@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <string>
 
-#include "game/replay/replay.h"
 #include "settings/sysinfo.h"
 
 namespace {
 
 constexpr const char* kPersistDir = "/persist";
+// The folder beside the save file where the game keeps its replays; with the
+// save file a plain name (below), it is this one in the game folder.
+constexpr const char* kReplaysDir = "replays";
 
 // clang-format off
 EM_ASYNC_JS(void, tarn_web_mount_persist, (const char* dir), {
@@ -100,10 +102,10 @@ struct Seen {
 };
 Seen seen;
 
-Seen look(const std::string& path) {
+Seen look(const char* path) {
     struct stat st {};
     Seen s;
-    if (stat(path.c_str(), &st) != 0) return s;
+    if (stat(path, &st) != 0) return s;
     s.present = true;
     s.size = st.st_size;
     s.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
@@ -154,21 +156,19 @@ void restoreSave() {
 void mirrorSave() {
     const std::string& name = GH::SAVE_DATA;
     if (!plainName(name)) return;
-    // The folder beside the save file, named once the settings are read.
-    static const std::string replays = replay::folder();
-    static const std::string replaysCopy = std::string(kPersistDir) + "/" + replays;
+    static const std::string replaysCopy = std::string(kPersistDir) + "/" + kReplaysDir;
     bool changed = false;
-    const Seen now = look(name);
+    const Seen now = look(name.c_str());
     if (!same(now, seen)) {
         const std::string copy = std::string(kPersistDir) + "/" + name;
         if (now.present && !copyFile(name, copy)) return;
         if (!now.present) std::remove(copy.c_str());
-        seen = look(name);
+        seen = look(name.c_str());
         changed = true;
     }
-    const Seen replaysNow = look(replays);
+    const Seen replaysNow = look(kReplaysDir);
     if (!same(replaysNow, seenReplays)) {
-        tarn_web_mirror_folder(replays.c_str(), replaysCopy.c_str());
+        tarn_web_mirror_folder(kReplaysDir, replaysCopy.c_str());
         seenReplays = replaysNow;
         changed = true;
     }
