@@ -411,6 +411,54 @@ try {
   await sleep(200);
   await clickAt(320, 370);  // HELL
   await sleep(2000);
+
+  // ---- a hidden tab pauses the stage on CANCEL -----------------------------------------
+  // Early in the stage, in play (not in a hit's stop).
+  // The highlight of the pause menu's rows (RESTART, BACK TO TITLE, CANCEL):
+  // its green glow, the strongest of a few frames, in a part of each row no
+  // text covers.
+  async function pauseGlow() {
+    const rows = [0, 0, 0];
+    for (let i = 0; i < 6; ++i) {
+      const frame = await shot('web_paused');
+      for (let row = 0; row < 3; ++row) {
+        let glow = 0;
+        for (let y = 232 + 40 * row; y < 248 + 40 * row; ++y)
+          for (let x = 420; x < 620; ++x) {
+            const at = (y * 640 + x) * 3;
+            glow += frame.rgb[at + 1] - (frame.rgb[at] + frame.rgb[at + 2]) / 2;
+          }
+        rows[row] = Math.max(rows[row], glow / (16 * 200));
+      }
+      await sleep(120);
+    }
+    return rows;
+  }
+  // The pointer off the menu's rows, whose hover would choose one.
+  await page.mouse.move(...(await canvasAt(320, 120)));
+  await sleep(200);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(1000);
+  const hiddenState = await page.evaluate(() => document.visibilityState);
+  const framesHidden = await frames();
+  await sleep(1000);
+  const stalled = (await frames()) - framesHidden;
+  await page.bringToFront();
+  await other.close();
+  await sleep(600);
+  const glow = await pauseGlow();
+  console.log(`hidden: ${hiddenState}, ${stalled} frames while hidden; pause glow by row ${glow.map((g) => g.toFixed(1)).join(' ')}`);
+  check(hiddenState === 'hidden' && glow[2] > 20 && glow[2] > 4 * Math.max(glow[0], glow[1], 1),
+    'a hidden tab opens the pause menu on CANCEL');
+  // A click chooses CANCEL: play goes on.
+  await clickAt(320, 120);
+  await sleep(300);
+  const after = await pauseGlow();
+  check(Math.max(...after) < 10, `CANCEL goes back to play (glow ${after.map((g) => g.toFixed(1)).join(' ')})`);
+
+
+  // ---- a busy stage: frame times --------------------------------------------------------
   const startFrame = await frames();
   const start = Date.now();
   let step = 0;
@@ -456,42 +504,6 @@ try {
   } else {
     check(false, 'F12 downloads tarnshot.bmp');
   }
-
-  // ---- a hidden tab pauses the stage on CANCEL -----------------------------------------
-  // The highlight of the pause menu's rows (RESTART, BACK TO TITLE, CANCEL):
-  // its green glow, the strongest of a few frames, in a part of each row no
-  // text covers.
-  async function pauseGlow() {
-    const rows = [0, 0, 0];
-    for (let i = 0; i < 6; ++i) {
-      const frame = await shot('web_paused');
-      for (let row = 0; row < 3; ++row) {
-        let glow = 0;
-        for (let y = 232 + 40 * row; y < 248 + 40 * row; ++y)
-          for (let x = 420; x < 620; ++x) {
-            const at = (y * 640 + x) * 3;
-            glow += frame.rgb[at + 1] - (frame.rgb[at] + frame.rgb[at + 2]) / 2;
-          }
-        rows[row] = Math.max(rows[row], glow / (16 * 200));
-      }
-      await sleep(120);
-    }
-    return rows;
-  }
-  const other = await browser.newPage();
-  await other.bringToFront();
-  await sleep(1000);
-  const hiddenState = await page.evaluate(() => document.visibilityState);
-  const framesHidden = await frames();
-  await sleep(1000);
-  const stalled = (await frames()) - framesHidden;
-  await page.bringToFront();
-  await other.close();
-  await sleep(600);
-  const glow = await pauseGlow();
-  console.log(`hidden: ${hiddenState}, ${stalled} frames while hidden; pause glow by row ${glow.map((g) => g.toFixed(1)).join(' ')}`);
-  check(hiddenState === 'hidden' && glow[2] > 20 && glow[2] > 4 * Math.max(glow[0], glow[1], 1),
-    'a hidden tab opens the pause menu on CANCEL');
 
   // ---- Escape ends the game and offers another ----------------------------------------
   await pressKey('Escape', 300);
