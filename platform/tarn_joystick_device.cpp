@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tarn_joystick_device.h"
 
+#include "platform/tarn_file.h"
+
 // The browser has no device files (nor SDL_JOYSTICK_DEVICE).
 #ifndef __EMSCRIPTEN__
 
@@ -18,25 +20,12 @@
 
 namespace tarn {
 
-namespace {
-
-const char* kindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISREG(mode)) return "a regular file";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISBLK(mode)) return "a block device";
-    return "of an unknown kind";
-}
-
-}  // namespace
-
 std::string joystickDeviceProblem(const std::string& path) {
     struct stat info {};
     // stat never opens: a FIFO is only looked at.
     if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
     if (!S_ISCHR(info.st_mode))
-        return std::string("not a character device (") + kindOf(info.st_mode) + ")";
+        return std::string("not a character device (") + fileKind(info.st_mode) + ")";
     if (major(info.st_rdev) == INPUT_MAJOR) return "";
     // Any other character device must say it is a joystick. Opened without
     // blocking and without becoming the controlling terminal.
