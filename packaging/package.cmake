@@ -56,22 +56,45 @@ execute_process(COMMAND gzip -9 -n -c ${deb_doc}/changelog
   OUTPUT_FILE ${deb_doc}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
 
 # ---- CPack ---------------------------------------------------------------------
+# Two packages, as Debian packages its games: runelle2 (the program, the
+# launcher, the stage checker; this architecture) and runelle2-data (the
+# resource tree and icons; Architecture: all, Multi-Arch: foreign), which the
+# program depends on at exactly its version.
+set(RUNELLE_HOMEPAGE "https://runelle2.org/" CACHE STRING "The project's home page")
+set(RUNELLE_BUG_TRACKER "https://runelle2.org/issues" CACHE STRING "Where players report bugs")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME runelle2)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The RUNELLE DRIVE 2 developers")
 set(CPACK_PACKAGE_CONTACT "${RUNELLE_MAINTAINER}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${RUNELLE_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "2D arcade shooter of knock-on chains")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Knock enemies into each other with blasts fired at the cursor: every\n"
   "link of a chain doubles the score multiplier. Catch a knocked enemy to\n"
   "launch a ring of homing reflections, and beat every stage's clock on\n"
   "four difficulties. The stages are Lua scripts players can change.")
-string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+string(REPLACE ";" "" CPACK_DEBIAN_PROGRAM_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL program data)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SOURCE runelle2)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME runelle2)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "runelle2-data (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME runelle2-data)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
+# The synopsis of both is CPack's one summary; deb_finish.cmake gives the
+# data its own ("RUNELLE DRIVE 2 data: ...").
+set(CPACK_DEBIAN_DATA_DESCRIPTION
+  "The resource tree of RUNELLE DRIVE 2: stage scripts and formations, the\n"
+  "pictures, sounds and music the game's tools made, its icons and store\n"
+  "screenshots.")
+string(REPLACE ";" "" CPACK_DEBIAN_DATA_DESCRIPTION "${CPACK_DEBIAN_DATA_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 # DESTDIR staging, so the install sees the final prefix /usr.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -81,4 +104,14 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/package_config.cmake)
 set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake)
+# What CPack cannot say itself (Multi-Arch, the .comment sections, times and
+# owners of a reproducible archive) is settled by repacking what it made.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/deb_finish.cmake)
+execute_process(COMMAND date -u -d ${RUNELLE_RELEASE_DATE} +%s
+  OUTPUT_VARIABLE CPACK_RUNELLE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
+# The source package is the release tarball (dist.cmake): only the files git
+# tracks, never build folders or node_modules.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/node_modules/" "/out/" "\\.swp$")
 include(CPack)
