@@ -7,8 +7,7 @@
 # - every file gets the release date as its time, root as owner, names in
 #   order and xz compression, so two builds of one commit give the same
 #   .deb byte for byte whatever folder or user built them.
-# Set by cpack: CPACK_PACKAGE_FILES, CPACK_TOPLEVEL_DIRECTORY,
-# CPACK_RUNELLE_SOURCE_DATE_EPOCH.
+# Set by cpack: CPACK_PACKAGE_FILES, CPACK_RUNELLE_SOURCE_DATE_EPOCH.
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 find_program(OBJCOPY objcopy REQUIRED)
 set(epoch "${CPACK_RUNELLE_SOURCE_DATE_EPOCH}")
@@ -16,7 +15,7 @@ set(epoch "${CPACK_RUNELLE_SOURCE_DATE_EPOCH}")
 function(runelle_control_fix control)
   file(READ "${control}" text)
   if(text MATCHES "(^|\n)Package: runelle2-data\n")
-    string(REPLACE "\nArchitecture: all\n" "\nArchitecture: all\nMulti-Arch: foreign\n" text "${text}")
+    string(REGEX REPLACE "(^|\n)Architecture: all\n" "\\1Architecture: all\nMulti-Arch: foreign\n" text "${text}")
     string(REGEX REPLACE "\nDescription: [^\n]*\n" "\nDescription: data for the arcade shooter RUNELLE DRIVE 2\n"
       text "${text}")
   endif()
@@ -54,8 +53,10 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
     continue()
   endif()
   get_filename_component(name "${deb}" NAME_WE)
-  set(root "${CPACK_TOPLEVEL_DIRECTORY}/finish/${name}")
+  get_filename_component(dir "${deb}" DIRECTORY)
+  set(root "${dir}/_finish/${name}")
   file(REMOVE_RECURSE "${root}")
+  file(MAKE_DIRECTORY "${dir}/_finish")
   execute_process(COMMAND ${DPKG_DEB} --raw-extract "${deb}" "${root}" COMMAND_ERROR_IS_FATAL ANY)
   runelle_control_fix("${root}/DEBIAN/control")
   runelle_strip_comments("${root}")
@@ -66,5 +67,5 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
     ${DPKG_DEB} --root-owner-group -Zxz --build "${root}" "${deb}"
     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-  file(REMOVE_RECURSE "${root}")
+  file(REMOVE_RECURSE "${dir}/_finish")
 endforeach()

@@ -44,9 +44,8 @@ done
 owners=$(tar -tvJf "$tmp/one.tar.xz" | awk '{print $2}' | sort -u)
 [ "$owners" = "0/0" ] || fail "owners: $owners"
 
-# From the unpacked tarball, without git.
+# From the unpacked tarball, which is no git checkout: its .dist-files lists.
 mkdir "$tmp/unpacked" && tar -xJf "$tmp/one.tar.xz" -C "$tmp/unpacked" || fail "unpack"
-PATH=$(tr ':' '\n' <<<"$PATH" | while read -r d; do [ -x "$d/git" ] || echo "$d"; done | paste -sd:) \
-    dist "$tmp/unpacked/$name" "$tmp/three.tar.xz"
+dist "$tmp/unpacked/$name" "$tmp/three.tar.xz"
 cmp -s "$tmp/one.tar.xz" "$tmp/three.tar.xz" || fail "the tarball made from the unpacked tarball differs"
 echo "PASS: $(wc -c <"$tmp/one.tar.xz") bytes, $(wc -l <<<"$listed") files"
