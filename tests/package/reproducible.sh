@@ -15,9 +15,10 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+rev=$(git -C "$source" rev-parse HEAD) || fail "$source is not a git checkout"
 sums=()
 for dir in "$tmp/a" "$tmp/some/deeper/b-folder"; do
-    git clone -q "$source" "$dir" || fail "git clone"
+    git clone -q "$source" "$dir" && git -C "$dir" checkout -q "$rev" || fail "git clone"
     cmake -S "$dir" -B "$dir/build" -DRUNELLE_TESTS=OFF -DRUNELLE_BENCH=OFF >"$tmp/log" 2>&1 &&
         cmake --build "$dir/build" -j"$jobs" >>"$tmp/log" 2>&1 &&
         (cd "$dir/build" && cpack -G DEB >>"$tmp/log" 2>&1) || fail "build in $dir: $(tail -n 20 "$tmp/log")"
