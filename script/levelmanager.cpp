@@ -27,7 +27,7 @@ namespace {
 
 // Every length a script sets is kept in its range (stagestate.h); below the
 // range it behaves as the smallest meaningful value.
-constexpr int kMaxFadeMs = 60 * 1000;          // music fade-out
+constexpr int kMaxFadeMs = 60 * 1000;  // music fade-out
 // BANANA times a stage keeps; later ones are ignored.
 constexpr std::size_t kMaxBananaTimes = 64;
 

@@ -75,8 +75,7 @@ std::string kindKey(const char* format, int kind) {
 // game.ini is always a slip ("SE_VOLUME =" would mute every effect without
 // a word), so here it is refused like any other value without digits.
 void refuseEmpty(ConfigParser& p, const std::string& key) {
-    if (p.getString(key).empty())
-        throw TarnError("not digit value ... '" + key + "' -> ''");
+    if (p.getString(key).empty()) throw TarnError("not digit value ... '" + key + "' -> ''");
 }
 
 int intKey(ConfigParser& p, const std::string& key) {

@@ -307,8 +307,8 @@ std::string carriedRefusal(const Header& header) {
     for (std::size_t i = 0; i < kRangedCount; ++i) {
         if (withinRange(i, v[i]) == v[i]) continue;
         const CarriedRange& r = kCarriedRanges[i];
-        return "the carried " + std::string(r.name) + " " + std::to_string(v[i]) +
-               " is outside " + std::to_string(r.lowest) + " to " + std::to_string(r.highest);
+        return "the carried " + std::string(r.name) + " " + std::to_string(v[i]) + " is outside " +
+               std::to_string(r.lowest) + " to " + std::to_string(r.highest);
     }
     return "";
 }

@@ -144,7 +144,12 @@ void forgetUnsaved(const std::string& fileName) {
 // then kept in memory).
 bool writeRecords(ConfigParser& saveData, const std::string& fileName, int waitMs) {
     foldUnsaved(saveData, fileName);
-    const SaveLock lock(fileName, waitMs);
+    // A lock that was held past the whole wait is tried, not waited for,
+    // until a save gets it again: a clear saves two or three records in a
+    // row, and each must not freeze the game anew.
+    static bool held = false;
+    const SaveLock lock(fileName, held ? 0 : waitMs);
+    held = lock.state() == SaveLock::State::Busy;
     if (lock.state() == SaveLock::State::Busy) {
         keepUnsaved(saveData, fileName,
                     "the lock '" + lock.name() + "' is held by another program");

@@ -140,7 +140,7 @@ void SceneMain::draw() {
     const bool resultShown = state == ClearShown || state == ResultFade || state == Result;
     if (resultShown && !replay::watching() && recordsUnsaved(GH::SAVE_DATA)) {
         Tarn_setBlend(BLEND_ALPHA);
-        Tarn_drawText("RECORDS NOT SAVED", GH::WIDTH / 2 - 136, 8, 0.5f, 255, 96, 96, 255);
+        Tarn_drawText("RECORDS NOT SAVED", GH::WIDTH / 2, 22, 0.5f, 255, 96, 96, 255);
     }
     if (replay::watching() && frameCount % 60 < 45) {
         Tarn_setBlend(BLEND_ALPHA);

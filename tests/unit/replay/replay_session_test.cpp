@@ -4,9 +4,8 @@
 // the kept files follow the best and the last run, a watched run never
 // writes the records, and a replay of another stage is refused.
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <csignal>

@@ -352,8 +352,8 @@ TEST_F(SaveDataTest, ALockThatCannotBeHadNeverLosesARecord) {
         {"a read-only lock file of another run",
          [](const std::string& l, const fs::path&) {
              std::ofstream(l).put('\0');
-             fs::permissions(l, fs::perms::owner_read | fs::perms::group_read |
-                                    fs::perms::others_read);
+             fs::permissions(
+                 l, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          }},
         {"a lock file nobody may open",
          [](const std::string& l, const fs::path&) {
