@@ -213,7 +213,7 @@ void replaceOwnFile(const std::string& fileName, const std::string& content,
             mode = st.st_mode & 07777;
         } else if (!S_ISLNK(st.st_mode)) {
             throw TarnError(who + ": can't write file '" + fileName + "': not a regular file (" +
-                            (S_ISDIR(st.st_mode) ? "a folder" : kindOf(st.st_mode)) + ")");
+                            fileKind(st.st_mode) + ")");
         }
         // A link is replaced by the rename itself: rename never follows the
         // name it replaces.
