@@ -8,6 +8,7 @@
 
 #include "platform/tarn_error.h"
 #include "settings/configparser.h"
+#include "settings/playeroptions.h"
 
 int GH::WIDTH = 0;
 int GH::HEIGHT = 0;
@@ -67,17 +68,6 @@ std::string kindKey(const char* format, int kind) {
     char key[64];
     std::snprintf(key, sizeof key, format, kind);
     return key;
-}
-
-// A volume key: absent in an older game.ini means full volume; present, it
-// is read as any int key and must lie in 0..128.
-int optionalVolume(ConfigParser& p, const std::string& key) {
-    if (!p.hasKey(key)) return 128;
-    const int v = p.getInt(key);
-    if (v > 128)
-        throw TarnError("out of range value ... '" + key + "' -> '" + p.getString(key) +
-                        "' (0 to 128)");
-    return v;
 }
 
 }  // namespace
@@ -149,4 +139,11 @@ void GH::loadFrom(const std::string& fileName) {
         ENEMY_SCORE.push_back(p.getInt(kindKey("ENEMY_%02d_SCORE", n)));
         ENEMY_DECAY.push_back(p.getFloat(kindKey("ENEMY_%02d_DECAY", n)));
     }
+
+    // The player's options game.ini may set, all optional; the options in
+    // effect start from them (options.ini is read afterwards).
+    PlayerOptions options;
+    readPlayerOptions(p, options);
+    gameIniOptions() = options;
+    playerOptions() = options;
 }

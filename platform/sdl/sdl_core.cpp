@@ -86,6 +86,36 @@ bool settleAfterLoading() {
     return true;
 }
 
+}  // namespace
+
+bool openVideoMode() {
+    State& s = state();
+    const bool fullScreen = (s.videoFlags & SDL_FULLSCREEN) != 0;
+    tarn::PictureFit fit =
+        fullScreen ? tarn::fullScreenFit(s.desktopW, s.desktopH, s.screenWidth, s.screenHeight)
+                   : tarn::windowFitAt(s.windowScale, s.desktopW, s.desktopH, s.screenWidth,
+                                       s.screenHeight);
+    SDL_Surface* surface = SDL_SetVideoMode(fit.windowW, fit.windowH, 0, s.videoFlags);
+    if (surface == nullptr) return false;
+    // A full screen SDL could not give at the asked size is fitted anew.
+    if (fullScreen && (surface->w != fit.windowW || surface->h != fit.windowH))
+        fit = tarn::fullScreenFit(surface->w, surface->h, s.screenWidth, s.screenHeight);
+    s.windowW = fit.windowW;
+    s.windowH = fit.windowH;
+    s.pictureX = fit.x;
+    s.pictureY = fit.y;
+    s.pictureW = fit.w;
+    s.pictureH = fit.h;
+    s.pictureScale = fit.scale;
+    // The viewport scales the picture into its place in the window (OpenGL
+    // counts its y from the bottom); glClear is not bound by the viewport,
+    // so each clear also blacks the borders.
+    glViewport(fit.x, fit.windowH - fit.y - fit.h, fit.w, fit.h);
+    return true;
+}
+
+namespace {
+
 class SdlFrame : public tarn::FrameBackend {
 public:
     explicit SdlFrame(uint32_t waitEnds) : deadline(waitEnds) {}
@@ -148,22 +178,9 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // Before the first mode set SDL reports the desktop's own mode; full
     // screen opens at exactly that size, so the display mode never switches.
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    const int desktopW = info != nullptr ? info->current_w : 0;
-    const int desktopH = info != nullptr ? info->current_h : 0;
-    tarn::PictureFit fit = fullScreen ? tarn::fullScreenFit(desktopW, desktopH, width, height)
-                                      : tarn::windowFit(desktopW, desktopH, width, height);
-    SDL_Surface* surface = SDL_SetVideoMode(fit.windowW, fit.windowH, 0, s.videoFlags);
-    if (surface == nullptr) throw TarnError("Tarn_init: Couldn't set video mode");
-    // A full screen SDL could not give at the asked size is fitted anew.
-    if (fullScreen && (surface->w != fit.windowW || surface->h != fit.windowH))
-        fit = tarn::fullScreenFit(surface->w, surface->h, width, height);
-    s.windowW = fit.windowW;
-    s.windowH = fit.windowH;
-    s.pictureX = fit.x;
-    s.pictureY = fit.y;
-    s.pictureW = fit.w;
-    s.pictureH = fit.h;
-    s.pictureScale = fit.scale;
+    s.desktopW = info != nullptr ? info->current_w : 0;
+    s.desktopH = info != nullptr ? info->current_h : 0;
+    if (!tarn_sdl::openVideoMode()) throw TarnError("Tarn_init: Couldn't set video mode");
     tarn::setPointerBounds(width, height);
     // The game draws its own cursor in every scene: the system arrow starts
     // hidden (whatever the library started with); F10 brings it back.
@@ -172,11 +189,8 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // y grows downward, one unit per game pixel; multiplied onto the current
     // (model-view) matrix, which every immediate draw call saves and
     // restores. The batch keeps this matrix and applies it on the CPU
-    // (sdl_batch.h). The viewport scales the picture into its place in the
-    // window (OpenGL counts its y from the bottom); glClear is not bound by
-    // the viewport, so each clear also blacks the borders.
+    // (sdl_batch.h).
     glOrtho(0, width, height, 0, -1, 1);
-    glViewport(fit.x, fit.windowH - fit.y - fit.h, fit.w, fit.h);
     glClearColor(0, 0, 0, 0);
     tarn_sdl::batch::init();
     tarn_sdl::resetBlendState();
@@ -207,6 +221,51 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
 
     s.screenOffsetX = s.screenOffsetY = 0;
     s.initialised = true;
+}
+
+void Tarn_setStartWindowScale(int scale) {
+    state().windowScale = std::max(0, scale);
+}
+
+int Tarn_getMaxWindowScale() {
+    const tarn_sdl::State& s = state();
+    return tarn::windowScale(s.desktopW, s.desktopH, s.screenWidth, s.screenHeight);
+}
+
+int Tarn_getWindowScale() {
+    const tarn_sdl::State& s = state();
+    return static_cast<int>(
+        tarn::windowFitAt(s.windowScale, s.desktopW, s.desktopH, s.screenWidth, s.screenHeight)
+            .scale);
+}
+
+bool Tarn_isFullScreen() {
+    return (state().videoFlags & SDL_FULLSCREEN) != 0;
+}
+
+void Tarn_setVideoMode(int windowScale, bool fullScreen) {
+    tarn_sdl::State& s = state();
+    // The game pixel under the pointer, put back under it in the new mode.
+    const int gx = Tarn_getMouseX();
+    const int gy = Tarn_getMouseY();
+    tarn_sdl::batch::finish();
+    tarn_sdl::batch::showNow();
+    const uint32_t oldFlags = s.videoFlags;
+    const int oldScale = s.windowScale;
+    s.windowScale = std::max(0, windowScale);
+    s.videoFlags = SDL_OPENGL | (fullScreen ? SDL_FULLSCREEN : 0);
+    if (!tarn_sdl::openVideoMode()) {
+        // Back to the mode that worked.
+        s.videoFlags = oldFlags;
+        s.windowScale = oldScale;
+        if (!tarn_sdl::openVideoMode())
+            throw TarnError("Tarn_setVideoMode: Couldn't set video mode");
+    }
+    // The cursor's state is the window's: hidden stays hidden.
+    const float half = s.pictureScale / 2;
+    SDL_WarpMouse(static_cast<Uint16>(s.pictureX + gx * s.pictureScale + half),
+                  static_cast<Uint16>(s.pictureY + gy * s.pictureScale + half));
+    tarn::pinPointer(gx, gy);
 }
 
 void Tarn_quit() {

@@ -70,6 +70,11 @@ struct State {
     int pictureW = 0;
     int pictureH = 0;
     float pictureScale = 1.0f;
+    // The desktop's size as SDL told it before the first mode set, and the
+    // window scale asked for (0: the largest that fits).
+    int desktopW = 0;
+    int desktopH = 0;
+    int windowScale = 0;
     SDL_Joystick* joystick = nullptr;
     Texture* font = nullptr;
     // No frame has begun yet (Tarn_clearScreen), and how far the warm-up of
@@ -89,6 +94,10 @@ inline float windowLineWidth(int lineWidth) {
 // The font's file and colour key (Tarn_loadFont).
 inline constexpr char kFontFile[] = "resource/font/font.bmp";
 inline constexpr TarnMask kFontMask{0, 255, 0};
+
+// Sets the video mode the state asks for (its flags and window scale) and
+// fits the picture into it; false when SDL could set none.
+bool openVideoMode();
 
 // Shutdown helpers of the texture and text files.
 void deleteFont();
