@@ -81,13 +81,6 @@ int keyFromName(const std::string& name) {
     return -1;
 }
 
-bool bindingsValid(const TarnBindings& b) {
-    for (int a = 0; a < TARN_ACTION_COUNT; ++a)
-        if (!keyBindable(b.keys[a]) || !padBindable(b.pads[a])) return false;
-    return b.stickSpeed >= kStickSpeedMin && b.stickSpeed <= kStickSpeedMax &&
-           b.stickSpeed % kStickSpeedStep == 0;
-}
-
 namespace {
 
 void bindSwapping(int (&slots)[TARN_ACTION_COUNT], int action, int value) {

@@ -33,10 +33,6 @@ constexpr int kStickSpeedMin = 25;
 constexpr int kStickSpeedMax = 300;
 constexpr int kStickSpeedStep = 25;
 
-// The bindings are usable as they stand: every key and button bindable and
-// the speed in its range (an options file is checked against this).
-bool bindingsValid(const TarnBindings& b);
-
 // Binds action (TARN_ACTION_*) to key; an action that held that key already
 // takes the action's old key, so no key ever stands for two actions.
 void bindKey(TarnBindings& b, int action, int key);

@@ -90,11 +90,11 @@ void writePlayerOptions(ConfigParser& p, const PlayerOptions& o, const PlayerOpt
     if (o.windowScale != base.windowScale) p.setInt("WINDOW_SCALE", o.windowScale);
     if (o.fullScreen != base.fullScreen) p.setBool("FULL_SCREEN", o.fullScreen);
     if (o.picture != base.picture) p.set("PICTURE", o.picture);
-    for (int a = 0; a < TARN_ACTION_COUNT; ++a) {
+    for (int a = 0; a < TARN_ACTION_COUNT; ++a)
         if (o.bindings.keys[a] != base.bindings.keys[a])
             p.set(keyKey(a), tarn::keyName(o.bindings.keys[a]));
+    for (int a = 0; a < TARN_ACTION_COUNT; ++a)
         if (o.bindings.pads[a] != base.bindings.pads[a]) p.setInt(padKey(a), o.bindings.pads[a]);
-    }
     if (o.bindings.stickSpeed != base.bindings.stickSpeed)
         p.setInt("STICK_SPEED", o.bindings.stickSpeed);
     if (o.imageSet != base.imageSet) p.setInt("IMAGE_SET", o.imageSet);

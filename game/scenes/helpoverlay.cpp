@@ -57,7 +57,7 @@ void helpLine(int i, char* text, int size) {
 
 void drawHelpOverlay() {
     Tarn_setBlend(BLEND_ALPHA);
-    Tarn_drawRect(24, 24, 592, 432, 0, 0, 0, 0, 32, 224);
+    Tarn_drawRect(24, 24, 592, 432, 0, 0, 0, 0, 24, 240);
     Tarn_drawRect(24, 24, 592, 432, 2, 0, 128, 255, 128, 255);
     char line[96];
     for (int i = 0; i < kHelpLineCount; ++i) {
@@ -66,6 +66,6 @@ void drawHelpOverlay() {
             Tarn_drawText(line, 48, 36, 1.0f, 255, 255, 255, 255);
             continue;
         }
-        Tarn_drawText(line, 48, 74 + 28 * (i - 1), 0.4f, 255, 255, 255, 255);
+        Tarn_drawText(line, 48, 92 + 26 * (i - 1), 0.4f, 255, 255, 255, 255);
     }
 }

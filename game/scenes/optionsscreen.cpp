@@ -39,6 +39,14 @@ int pictureIndex(const std::string& mode) {
     return 0;
 }
 
+// The scale a window has, or would have after full screen: the player's
+// choice, the largest that fits for none.
+int shownWindowScale() {
+    const int largest = Tarn_getMaxWindowScale();
+    const int scale = playerOptions().windowScale;
+    return scale <= 0 ? largest : std::min(scale, largest);
+}
+
 void playSample() {
     // The effects volume is heard at once, on the title's own click channel.
     Tarn_haltChannel(7);
@@ -87,9 +95,10 @@ int OptionsScreen::hoveredIndex() const {
 bool OptionsScreen::move() {
     if (waiting >= 0) {
         if (takeBinding()) return true;
-        // A click, or waiting too long, keeps the old binding.
+        // A click, the other device's button, or waiting too long keeps the
+        // old binding.
         waitTimer -= 1;
-        if (Tarn_getMousePushed() != 0 || waitTimer < 1) waiting = -1;
+        if (Tarn_getMousePushed() != 0 || otherDevicePushed() || waitTimer < 1) waiting = -1;
         return true;
     }
     if (Tarn_isKeyPushed(TARN_KEY_O) || Tarn_isJoyButtonPushed(4) || isButton3Pushed()) {
@@ -103,7 +112,8 @@ bool OptionsScreen::move() {
     lastPointerX = px;
     lastPointerY = py;
     int next = choice;
-    if (pointerMoved) {
+    // A mouse button acts on the row under the pointer.
+    if (pointerMoved || Tarn_getMousePushed() != 0) {
         const int hovered = hoveredIndex();
         if (hovered >= 0) next = hovered;
     }
@@ -148,7 +158,7 @@ void OptionsScreen::step(int row, int direction) {
             return;
         case WindowScale: {
             const int scale =
-                std::clamp(Tarn_getWindowScale() + direction, 1, Tarn_getMaxWindowScale());
+                std::clamp(shownWindowScale() + direction, 1, Tarn_getMaxWindowScale());
             o.windowScale = scale;
             if (!Tarn_isFullScreen()) Tarn_setVideoMode(scale, false);
             break;
@@ -184,6 +194,17 @@ void OptionsScreen::step(int row, int direction) {
             break;
     }
     click();
+}
+
+bool OptionsScreen::otherDevicePushed() const {
+    if (isKeyRow(waiting)) {
+        for (int b = 0; b < tarn::kPadButtonLimit; ++b)
+            if (Tarn_isJoyButtonPushed(b)) return true;
+        return false;
+    }
+    for (int key = 0; key < TARN_KEY_COUNT; ++key)
+        if (Tarn_isKeyPushed(key)) return true;
+    return false;
 }
 
 bool OptionsScreen::takeBinding() {
@@ -234,7 +255,7 @@ void OptionsScreen::valueText(int row, char* text, int size) const {
             std::snprintf(text, static_cast<size_t>(size), "%d", o.bgmVolume);
             return;
         case WindowScale:
-            std::snprintf(text, static_cast<size_t>(size), "%dX OF %dX%s", Tarn_getWindowScale(),
+            std::snprintf(text, static_cast<size_t>(size), "%dX OF %dX%s", shownWindowScale(),
                           Tarn_getMaxWindowScale(), Tarn_isFullScreen() ? " (WINDOW)" : "");
             return;
         case FullScreen:

@@ -59,6 +59,7 @@ public:
 private:
     void step(int row, int direction);
     bool takeBinding();
+    bool otherDevicePushed() const;
     void leave();
     int hoveredIndex() const;
 

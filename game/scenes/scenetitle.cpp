@@ -155,7 +155,10 @@ void SceneTitle::move() {
     if (replayNoticeTimer > 0) replayNoticeTimer -= 1;
     moveFollowers();
 
-    if (state != Starting && (Tarn_isKeyPushed(TARN_KEY_F1) || Tarn_isJoyButtonPushed(5))) {
+    // Not while the options wait for a new key or button.
+    const bool binding = state == Options && options.waiting >= 0;
+    if (state != Starting && !binding &&
+        (Tarn_isKeyPushed(TARN_KEY_F1) || Tarn_isJoyButtonPushed(5))) {
         helpShown = !helpShown;
         click();
     }
