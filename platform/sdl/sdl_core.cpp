@@ -59,6 +59,14 @@ constexpr int kWarmUpSteps = static_cast<int>(sizeof kWarmUpBlends / sizeof kWar
 // can outlast it, and the first frame is then that much cheaper.
 constexpr int kWarmUpStepMs = 40;
 
+// Moves the system mouse onto the middle of a game pixel.
+void warpMouse(int gx, int gy) {
+    const State& s = state();
+    const float half = s.pictureScale / 2;
+    SDL_WarpMouse(static_cast<Uint16>(s.pictureX + gx * s.pictureScale + half),
+                  static_cast<Uint16>(s.pictureY + gy * s.pictureScale + half));
+}
+
 bool warmUpStep(uint32_t deadline) {
     State& s = state();
     if (s.framesBegun || s.warmUpEnded || s.warmUpSteps >= kWarmUpSteps || s.font == nullptr)
@@ -142,7 +150,16 @@ public:
         // SDL answers 0 for a missing joystick.
         return SDL_JoystickGetAxis(state().joystick, axis);
     }
-    void mousePosition(int* x, int* y) override { gameMouse(x, y); }
+    void mousePosition(int* x, int* y) override {
+        gameMouse(x, y);
+        State& s = state();
+        if (s.warpFrames <= 0) return;
+        s.warpFrames -= 1;
+        if (*x == s.warpX && *y == s.warpY) return;
+        warpMouse(s.warpX, s.warpY);
+        *x = s.warpX;
+        *y = s.warpY;
+    }
     bool hasInputFocus() override {
         const uint8_t app = SDL_GetAppState();
         return (app & SDL_APPINPUTFOCUS) != 0 && (app & SDL_APPACTIVE) != 0;
@@ -270,10 +287,10 @@ void Tarn_setVideoMode(int windowScale, bool fullScreen) {
         if (!tarn_sdl::openVideoMode())
             throw TarnError("Tarn_setVideoMode: Couldn't set video mode");
     }
-    // The cursor's state is the window's: hidden stays hidden.
-    const float half = s.pictureScale / 2;
-    SDL_WarpMouse(static_cast<Uint16>(s.pictureX + gx * s.pictureScale + half),
-                  static_cast<Uint16>(s.pictureY + gy * s.pictureScale + half));
+    tarn_sdl::warpMouse(gx, gy);
+    s.warpFrames = 10;
+    s.warpX = gx;
+    s.warpY = gy;
     tarn::pinPointer(gx, gy);
 }
 
@@ -391,6 +408,8 @@ int Tarn_getMouseX() {
     int x = 0;
     int y = 0;
     if (tarn::injectedPointer(&x, &y)) return x;
+    // Where the pointer was put while SDL may still move the mouse.
+    if (state().warpFrames > 0) return state().warpX;
     int mx = 0;
     int my = 0;
     tarn_sdl::gameMouse(&mx, &my);
@@ -402,6 +421,8 @@ int Tarn_getMouseY() {
     int x = 0;
     int y = 0;
     if (tarn::injectedPointer(&x, &y)) return y;
+    // Where the pointer was put while SDL may still move the mouse.
+    if (state().warpFrames > 0) return state().warpY;
     int mx = 0;
     int my = 0;
     tarn_sdl::gameMouse(&mx, &my);

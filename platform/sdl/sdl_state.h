@@ -75,6 +75,11 @@ struct State {
     int desktopW = 0;
     int desktopH = 0;
     int windowScale = 0;
+    // After a new video mode the mouse is put back on this game pixel for a
+    // few frames: SDL centres it when full screen opens, after our warp.
+    int warpFrames = 0;
+    int warpX = 0;
+    int warpY = 0;
     SDL_Joystick* joystick = nullptr;
     Texture* font = nullptr;
     // No frame has begun yet (Tarn_clearScreen), and how far the warm-up of
