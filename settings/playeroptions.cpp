@@ -37,13 +37,6 @@ int intIn(ConfigParser& p, const std::string& key, int low, int high, const char
 
 }  // namespace
 
-const char* const kPlayerOptionKeys[] = {
-    "SE_VOLUME",   "BGM_VOLUME",  "WINDOW_SCALE", "FULL_SCREEN", "PICTURE",
-    "KEY_BUTTON1", "KEY_BUTTON2", "KEY_BUTTON3",  "KEY_PAUSE",   "PAD_BUTTON1",
-    "PAD_BUTTON2", "PAD_BUTTON3", "PAD_PAUSE",    "STICK_SPEED", "IMAGE_SET",
-};
-const int kPlayerOptionKeyCount = sizeof kPlayerOptionKeys / sizeof kPlayerOptionKeys[0];
-
 int optionalVolume(ConfigParser& p, const std::string& key, int absent) {
     if (!p.hasKey(key)) return absent;
     return intIn(p, key, 0, 128, "0 to 128");

@@ -27,8 +27,13 @@ struct PlayerOptions {
 };
 
 // Every key an options file may hold, in the order it is written.
-extern const char* const kPlayerOptionKeys[];
-extern const int kPlayerOptionKeyCount;
+inline constexpr const char* kPlayerOptionKeys[] = {
+    "SE_VOLUME",   "BGM_VOLUME",  "WINDOW_SCALE", "FULL_SCREEN", "PICTURE",
+    "KEY_BUTTON1", "KEY_BUTTON2", "KEY_BUTTON3",  "KEY_PAUSE",   "PAD_BUTTON1",
+    "PAD_BUTTON2", "PAD_BUTTON3", "PAD_PAUSE",    "STICK_SPEED", "IMAGE_SET",
+};
+inline constexpr int kPlayerOptionKeyCount =
+    static_cast<int>(sizeof kPlayerOptionKeys / sizeof kPlayerOptionKeys[0]);
 constexpr int kImageSetLimit = 5;
 constexpr int kWindowScaleLimit = 16;
 
