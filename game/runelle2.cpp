@@ -93,6 +93,7 @@ int runelle2Main(int argc, char** argv) {
         // The files load on a worker while the window and OpenGL start.
         preloadResources();
         Tarn_setStartWindowScale(options.windowScale);
+        Tarn_setPictureMode(pictureModeOf(options.picture));
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, fullScreen);
         applyPlayerOptions(options);
         loadResources();

@@ -42,18 +42,24 @@ int optionalVolume(ConfigParser& p, const std::string& key, int absent) {
     return intIn(p, key, 0, 128, "0 to 128");
 }
 
+std::string optionalPicture(ConfigParser& p, const std::string& absent) {
+    if (!p.hasKey("PICTURE")) return absent;
+    const std::string text = p.getString("PICTURE");
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (upper != "AUTO" && upper != "SCALED" && upper != "NATIVE")
+        throw TarnError("not picture mode value ... 'PICTURE' -> '" + text +
+                        "' (AUTO, SCALED or NATIVE)");
+    return upper;
+}
+
 void readPlayerOptions(ConfigParser& p, PlayerOptions& o) {
     o.seVolume = optionalVolume(p, "SE_VOLUME", o.seVolume);
     o.bgmVolume = optionalVolume(p, "BGM_VOLUME", o.bgmVolume);
     if (p.hasKey("WINDOW_SCALE"))
         o.windowScale = intIn(p, "WINDOW_SCALE", 0, kWindowScaleLimit, "0 to 16");
     if (p.hasKey("FULL_SCREEN")) o.fullScreen = p.getBool("FULL_SCREEN");
-    if (p.hasKey("PICTURE")) {
-        const std::string v = p.getString("PICTURE");
-        if (v != "AUTO" && v != "SCALED" && v != "NATIVE")
-            throw outOfRange(p, "PICTURE", "AUTO, SCALED or NATIVE");
-        o.picture = v;
-    }
+    o.picture = optionalPicture(p, o.picture);
     TarnBindings b = o.bindings;
     for (int a = 0; a < TARN_ACTION_COUNT; ++a) {
         const std::string key = keyKey(a);

@@ -41,6 +41,10 @@ constexpr int kWindowScaleLimit = 16;
 // and must lie in 0..128.
 int optionalVolume(ConfigParser& p, const std::string& key, int absent = 128);
 
+// The picture key: absent means `absent`; any case of AUTO, SCALED or
+// NATIVE, answered in upper case.
+std::string optionalPicture(ConfigParser& p, const std::string& absent = "AUTO");
+
 // Reads the option keys the parser holds into options, leaving the others as
 // they are. Raises the parser's message, or "out of range value ... 'KEY' ->
 // 'TEXT' (...)", for a value that cannot stand.

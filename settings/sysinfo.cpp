@@ -16,6 +16,7 @@ bool GH::DEBUG = false;
 std::string GH::SAVE_DATA;
 int GH::SE_VOLUME = 128;
 int GH::BGM_VOLUME = 128;
+std::string GH::PICTURE = "AUTO";
 int GH::PLAYER_SIZE = 0;
 float GH::PLAYER_DAMAGE_SPEED = 0;
 float GH::PLAYER_DECAY_SPEED = 0;
@@ -85,6 +86,7 @@ void GH::loadFrom(const std::string& fileName) {
     SAVE_DATA = p.getString("SAVE_DATA");
     SE_VOLUME = optionalVolume(p, "SE_VOLUME");
     BGM_VOLUME = optionalVolume(p, "BGM_VOLUME");
+    PICTURE = optionalPicture(p);
     PLAYER_SIZE = p.getInt("PLAYER_SIZE");
     PLAYER_DAMAGE_SPEED = p.getFloat("PLAYER_DAMAGE_SPEED");
     PLAYER_DECAY_SPEED = p.getFloat("PLAYER_DECAY_SPEED");

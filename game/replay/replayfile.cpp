@@ -298,8 +298,9 @@ uint64_t hashSettings(const std::string& iniPath) {
     }
     values.erase("DEBUG");
     values.erase("SAVE_DATA");
-    // The player's options (the volumes, the screen, the bindings: a replay
-    // records the game buttons, not the keys) change nothing in the play.
+    // The player's options (the volumes, the screen, how the picture is
+    // scaled, the bindings: a replay records the game buttons, not the keys)
+    // change nothing in the play.
     for (int i = 0; i < kPlayerOptionKeyCount; ++i) values.erase(kPlayerOptionKeys[i]);
     uint64_t h = hashBytes("", 0);
     for (const auto& [key, value] : values) {

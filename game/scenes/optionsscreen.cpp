@@ -60,9 +60,16 @@ void click() {
 
 }  // namespace
 
+int pictureModeOf(const std::string& picture) {
+    if (picture == "SCALED") return TARN_PICTURE_SCALED;
+    if (picture == "NATIVE") return TARN_PICTURE_NATIVE;
+    return TARN_PICTURE_AUTO;
+}
+
 void applyPlayerOptions(const PlayerOptions& o) {
     GH::SE_VOLUME = o.seVolume;
     GH::BGM_VOLUME = o.bgmVolume;
+    GH::PICTURE = o.picture;
     Tarn_setVolumeScale(o.seVolume, o.bgmVolume);
     Tarn_setBindings(o.bindings);
 }
@@ -171,6 +178,7 @@ void OptionsScreen::step(int row, int direction) {
             o.picture = kPictureModes[(pictureIndex(o.picture) + direction + kPictureModeCount) %
                                       kPictureModeCount];
             applyPlayerOptions(o);
+            Tarn_setPictureMode(pictureModeOf(o.picture));
             break;
         case StickSpeed:
             o.bindings.stickSpeed =

@@ -5,11 +5,15 @@
 // the screen writes the player's options file.
 #pragma once
 
+#include <string>
+
 #include "settings/playeroptions.h"
 
-// Puts the options in force: the volumes, the bindings, the picture mode
-// (the window and the image set are applied where they change).
+// Puts the options in force: the volumes and the bindings (the window, the
+// picture mode and the image set are applied where they change).
 void applyPlayerOptions(const PlayerOptions& options);
+// TARN_PICTURE_* of a PICTURE value.
+int pictureModeOf(const std::string& picture);
 
 class OptionsScreen {
 public:

@@ -235,6 +235,9 @@ void setDesktop(int width, int height) {
 int videoModeCount() {
     return state().videoModes;
 }
+int pictureMode() {
+    return state().pictureMode;
+}
 
 }  // namespace headless
 
@@ -291,6 +294,9 @@ bool Tarn_pollQuit() {
 
 void Tarn_toggleCursor() {
     state().cursorShown = !state().cursorShown;
+}
+void Tarn_setPictureMode(int mode) {
+    state().pictureMode = mode;
 }
 void Tarn_screenShot() {
     state().screenShots += 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/tarn2.h"
 
 namespace headless::detail {
 
@@ -33,6 +34,7 @@ struct State {
     int windowScale = 0;
     bool fullScreen = false;
     int videoModes = 0;
+    int pictureMode = TARN_PICTURE_AUTO;
 
     // Scripted input, sampled at the next Tarn_waitFrame.
     int mouseX = 0;

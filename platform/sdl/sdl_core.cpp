@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_batch.h"
 #include "platform/sdl/sdl_files.h"
 #include "platform/sdl/sdl_hooks.h"
+#include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_preload.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
@@ -112,6 +113,9 @@ bool openVideoMode() {
         fullScreen ? tarn::fullScreenFit(s.desktopW, s.desktopH, s.screenWidth, s.screenHeight)
                    : tarn::windowFitAt(s.windowScale, s.desktopW, s.desktopH, s.screenWidth,
                                        s.screenHeight);
+    // The game never tests depth; without a depth buffer the software
+    // renderer fills faster and may copy texel rows straight to the screen.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Surface* surface = SDL_SetVideoMode(fit.windowW, fit.windowH, 0, s.videoFlags);
     if (surface == nullptr) return false;
     // A full screen SDL could not give at the asked size is fitted anew.
@@ -124,10 +128,6 @@ bool openVideoMode() {
     s.pictureW = fit.w;
     s.pictureH = fit.h;
     s.pictureScale = fit.scale;
-    // The viewport scales the picture into its place in the window (OpenGL
-    // counts its y from the bottom); glClear is not bound by the viewport,
-    // so each clear also blacks the borders.
-    glViewport(fit.x, fit.windowH - fit.y - fit.h, fit.w, fit.h);
     return true;
 }
 
@@ -196,9 +196,12 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // The font loads on the worker meanwhile, as the game's files may.
     Tarn_preloadTexture(tarn_sdl::kFontFile, tarn_sdl::kFontMask);
 
-    // Ours before SDL's: SDL keeps handlers that are already there.
+    // Ours before SDL's: SDL keeps handlers that are already there. Without
+    // the parachute: its handlers for SIGSEGV, SIGQUIT and the like shut SDL
+    // down inside the signal, which can deadlock in the X library (one
+    // Ctrl-\ in twenty hung in XSync); the default actions end the game.
     tarn::installQuitSignals();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) < 0)
         throw TarnError("Tarn_init: Couldn't initialize SDL");
     tarn_sdl::preload::sdlStarted();
     // Before the first mode set SDL reports the desktop's own mode; full
@@ -215,11 +218,12 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // y grows downward, one unit per game pixel; multiplied onto the current
     // (model-view) matrix, which every immediate draw call saves and
     // restores. The batch keeps this matrix and applies it on the CPU
-    // (sdl_batch.h).
+    // (sdl_batch.h). Where the picture goes, and at which scale it is
+    // drawn, is the picture's own affair (sdl_picture.h).
     glOrtho(0, width, height, 0, -1, 1);
     glClearColor(0, 0, 0, 0);
+    tarn_sdl::picture::apply();
     tarn_sdl::batch::init();
-    tarn_sdl::resetBlendState();
 
     Tarn_setCaption("%s", caption.c_str());
 
@@ -287,6 +291,8 @@ void Tarn_setVideoMode(int windowScale, bool fullScreen) {
         if (!tarn_sdl::openVideoMode())
             throw TarnError("Tarn_setVideoMode: Couldn't set video mode");
     }
+    // The picture's buffer and its scaled draw belong to the surface.
+    tarn_sdl::picture::apply();
     tarn_sdl::warpMouse(gx, gy);
     s.warpFrames = 10;
     s.warpX = gx;
@@ -301,6 +307,7 @@ void Tarn_quit() {
     tarn_sdl::deleteFont();
     Tarn_disposeTexture("");
     tarn_sdl::batch::shutdown();
+    tarn_sdl::picture::shutdown();
     if (s.joystick != nullptr) {
         SDL_JoystickClose(s.joystick);
         s.joystick = nullptr;
@@ -310,6 +317,13 @@ void Tarn_quit() {
     Tarn_disposeWAV("");
     Mix_CloseAudio();
     SDL_Quit();
+}
+
+void Tarn_setPictureMode(int mode) {
+    tarn_sdl::State& s = state();
+    s.pictureMode = mode;
+    if (!s.initialised) return;
+    tarn_sdl::picture::apply();
 }
 
 void Tarn_setCaption(const char* format, ...) {
@@ -344,19 +358,21 @@ void Tarn_toggleCursor() {
 }
 
 void Tarn_screenShot() {
-    // The picture is read where it lies in the window and scaled back down to
-    // the game's size, each game pixel the mean of the window pixels whose
-    // centres fall in it, so the file is always WIDTH x HEIGHT.
+    // The picture is read where it lies and scaled back down to the game's
+    // size, each game pixel the mean of the window pixels whose centres fall
+    // in it, so the file is always WIDTH x HEIGHT: from the picture's own
+    // buffer as it is, where it is drawn at the game's size.
     const tarn_sdl::State& s = state();
     const int w = s.screenWidth;
     const int h = s.screenHeight;
-    const int pw = s.pictureW;
-    const int ph = s.pictureH;
+    const bool own = tarn_sdl::picture::scaled();
+    const int pw = own ? w : s.pictureW;
+    const int ph = own ? h : s.pictureH;
     std::vector<unsigned char> window(static_cast<size_t>(3 * pw) * static_cast<size_t>(ph));
     tarn_sdl::batch::finish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(s.pictureX, s.windowH - s.pictureY - ph, pw, ph, GL_RGB, GL_UNSIGNED_BYTE,
-                 window.data());
+    glReadPixels(own ? 0 : s.pictureX, own ? 0 : s.windowH - s.pictureY - ph, pw, ph, GL_RGB,
+                 GL_UNSIGNED_BYTE, window.data());
 
     const int pitch = 3 * w;
     std::vector<unsigned char> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h));

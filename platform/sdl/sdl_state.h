@@ -80,6 +80,10 @@ struct State {
     int warpFrames = 0;
     int warpX = 0;
     int warpY = 0;
+    // Window pixels per game pixel of what is drawn: the picture's scale, or
+    // 1 where it is drawn at the game's size and scaled (sdl_picture.h).
+    float drawScale = 1.0f;
+    int pictureMode = TARN_PICTURE_AUTO;
     SDL_Joystick* joystick = nullptr;
     Texture* font = nullptr;
     // No frame has begun yet (Tarn_clearScreen), and how far the warm-up of
@@ -94,7 +98,7 @@ State& state();
 
 // A line width in game pixels as OpenGL wants it, in window pixels.
 inline float windowLineWidth(int lineWidth) {
-    return static_cast<float>(lineWidth) * state().pictureScale;
+    return static_cast<float>(lineWidth) * state().drawScale;
 }
 
 // The font's file and colour key (Tarn_loadFont).

@@ -153,6 +153,7 @@ TEST_F(OptionsScreenTest, ScreenRowsApplyAtOnce) {
     clickRow(run, t, OptionsScreen::Picture, TARN_MOUSE_RIGHT);
     clickRow(run, t, OptionsScreen::Picture, TARN_MOUSE_RIGHT);
     EXPECT_EQ(value(t, OptionsScreen::Picture), "NATIVE");
+    EXPECT_EQ(headless::pictureMode(), TARN_PICTURE_NATIVE) << "at once";
     pushKey(run, TARN_KEY_O);
     EXPECT_EQ(folder.readFile("options.ini"), "WINDOW_SCALE = 2\nPICTURE = NATIVE\n");
 }
