@@ -67,8 +67,17 @@ wait_size 1920x1080
 sleep 0.3
 ss_f12 options_full_f12
 ss_assert_cursor_at options_full_f12 200 300
+# The picture fills its place at 2 x, centred on black.
+ss_root_shot options_full
+root=$(ss_ppm options_full)
+[ "$(ss_probe mean "$root" 320 60 1280 960)" -ge 8 ] || e2e_fail "the full screen picture is black"
+[ "$(ss_probe max "$root" 0 0 320 1080)" -le 2 ] || e2e_fail "the left border is not black"
 key Return
 wait_size 640x480
+sleep 0.3
+window_shot options_back_1x
+convert "$SS_SHOTS/options_back_1x.png" "ppm:$E2E_TMP/back.ppm" || e2e_fail "convert"
+[ "$(ss_probe mean "$E2E_TMP/back.ppm" 0 0 640 480)" -ge 8 ] || e2e_fail "the window is black"
 
 # EFFECTS VOLUME, three rows up, one step down.
 key Up
