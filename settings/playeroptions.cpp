@@ -30,6 +30,8 @@ TarnError outOfRange(ConfigParser& p, const std::string& key, const char* range)
 }
 
 int intIn(ConfigParser& p, const std::string& key, int low, int high, const char* range) {
+    // The parser reads an empty value as 0: here it is a slip, refused.
+    if (p.getString(key).empty()) throw TarnError("not digit value ... '" + key + "' -> ''");
     const int v = p.getInt(key);
     if (v < low || v > high) throw outOfRange(p, key, range);
     return v;

@@ -123,6 +123,7 @@ TEST_F(PlayerOptionsTest, DamagedFileIsSetAsideAndGameIniStands) {
         "IMAGE_SET = 5\n",
         "WINDOW_SCALE = 17\n",
         "SE_VOLUME = 64\nBGM_VOLUME = -1\n",
+        "PAD_BUTTON3 =\n",
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
