@@ -459,6 +459,15 @@ try {
   await sleep(300);
   const after = await pauseGlow();
   check(Math.max(...after) < 10, `CANCEL goes back to play (glow ${after.map((g) => g.toFixed(1)).join(' ')})`);
+  // The window losing the focus while the page stays shown (the event as
+  // the browser sends it; the page has it back at once) pauses as well.
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  await sleep(600);
+  const blurGlow = await pauseGlow();
+  check(blurGlow[2] > 20 && blurGlow[2] > 4 * Math.max(blurGlow[0], blurGlow[1], 1),
+    `a blurred window opens the pause menu on CANCEL (glow ${blurGlow.map((g) => g.toFixed(1)).join(' ')})`);
+  await clickAt(320, 120);
+  await sleep(300);
 
 
   // ---- a busy stage: frame times --------------------------------------------------------
