@@ -80,6 +80,16 @@ void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnM
     textures[key] = info;
 }
 
+void Tarn_checkTexture(const std::string& fileName, TarnMask mask) {
+    state().loads.push_back(imageEntry(fileName, mask));
+    tarn::maskForm(mask);
+    headless::detail::TextureInfo info;
+    std::string why;
+    if (!headless::detail::readBmpSize(fileName, info.width, info.height, &why))
+        throw TarnError("Tarn_Texture::loadBmp : not found file: " + fileName +
+                        (why.empty() ? "" : ": " + why));
+}
+
 void Tarn_disposeTexture(const std::string& key) {
     auto& textures = state().textures;
     if (key.empty()) {
