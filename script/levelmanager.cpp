@@ -26,14 +26,9 @@ using namespace levelmanager;
 
 namespace {
 
-// Every length a script sets is kept in a range where the countdown made
-// from it ends and nothing counted from it can overflow; below the range it
-// behaves as the smallest meaningful value.
-constexpr int kMaxStopFrames = 10 * 60;        // hit stops
-constexpr int kMaxAppearFrames = 60 * 60;      // an enemy's fade-in
-constexpr int kMaxStageSeconds = 60 * 60;      // limits, penalties, banana times
-constexpr int kMaxStageFrames = 60 * 60 * 60;  // waits, drain period, background effects
-constexpr int kMaxFadeMs = 60 * 1000;          // music fade-out
+// Every length a script sets is kept in its range (stagestate.h); below the
+// range it behaves as the smallest meaningful value.
+constexpr int kMaxFadeMs = 60 * 1000;  // music fade-out
 // BANANA times a stage keeps; later ones are ignored.
 constexpr std::size_t kMaxBananaTimes = 64;
 
@@ -49,7 +44,7 @@ int secondsToFrames(int seconds) {
 // absolute name, never one that leaves resource/.
 std::string scriptPath(const char* functionName, const std::string& folder, const char* name) {
     std::string path = folder + "/" + name;
-    if (name[0] == '/' || !isInsideResourceTree(path)) refusePath(functionName, name);
+    if (name[0] == '/' || !staysInResourceTree(path)) refusePath(functionName, name);
     return path;
 }
 
@@ -211,7 +206,11 @@ void LevelManager::load(const std::string& folder) {
     lua->close();
     lua->setLibraries(LIB_MATH);
     lua->setHostName("LevelManager");
-    lua->load(folder + "/run.lua");
+    // The stage folder or its run.lua may be a link: it must land inside a
+    // resource tree too.
+    const std::string script = folder + "/run.lua";
+    if (!linksStayInResourceTree(script)) refusePath("LevelManager", script);
+    lua->load(script);
     for (const HostFunction& f : hostFunctions) lua->registerFunction(f.name, f.function);
 }
 

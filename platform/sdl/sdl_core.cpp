@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_batch.h"
@@ -19,6 +22,7 @@
 #include "platform/tarn2.h"
 #include "platform/tarn_frame.h"
 #include "platform/tarn_input.h"
+#include "platform/tarn_joystick_device.h"
 #include "platform/tarn_log.h"
 #include "platform/tarn_quit.h"
 #include "platform/tarn_screen.h"
@@ -32,6 +36,24 @@ State& state() {
 }
 
 namespace {
+
+#ifndef __EMSCRIPTEN__
+// SDL opens and reads whatever SDL_JOYSTICK_DEVICE names: only the names
+// that can be joysticks reach it, and the game plays on without the rest.
+void keepOnlyJoysticks() {
+    const char* named = std::getenv("SDL_JOYSTICK_DEVICE");
+    if (named == nullptr) return;
+    std::vector<std::string> refusals;
+    const std::string kept = tarn::keepJoystickDevices(named, refusals);
+    for (const std::string& line : refusals) std::fprintf(stderr, "%s\n", line.c_str());
+    if (refusals.empty()) return;
+    if (kept.empty()) {
+        unsetenv("SDL_JOYSTICK_DEVICE");
+    } else {
+        setenv("SDL_JOYSTICK_DEVICE", kept.c_str(), 1);
+    }
+}
+#endif
 
 // The mouse in game pixels: the picture's offset and scale undone, clamped
 // to the picture (a pointer on the black border aims at the nearest edge).
@@ -150,6 +172,9 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // The font loads on the worker meanwhile, as the game's files may.
     Tarn_preloadTexture(tarn_sdl::kFontFile, tarn_sdl::kFontMask);
 
+#ifndef __EMSCRIPTEN__
+    tarn_sdl::keepOnlyJoysticks();
+#endif
     // Ours before SDL's: SDL keeps handlers that are already there. Without
     // the parachute: its handlers for SIGSEGV, SIGQUIT and the like shut SDL
     // down inside the signal, which can deadlock in the X library (one
