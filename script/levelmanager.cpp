@@ -26,14 +26,9 @@ using namespace levelmanager;
 
 namespace {
 
-// Every length a script sets is kept in a range where the countdown made
-// from it ends and nothing counted from it can overflow; below the range it
-// behaves as the smallest meaningful value.
-constexpr int kMaxStopFrames = 10 * 60;        // hit stops
-constexpr int kMaxAppearFrames = 60 * 60;      // an enemy's fade-in
-constexpr int kMaxStageSeconds = 60 * 60;      // limits, penalties, banana times
-constexpr int kMaxStageFrames = 60 * 60 * 60;  // waits, drain period, background effects
-constexpr int kMaxFadeMs = 60 * 1000;          // music fade-out
+// Every length a script sets is kept in its range (stagestate.h); below the
+// range it behaves as the smallest meaningful value.
+constexpr int kMaxFadeMs = 60 * 1000;  // music fade-out
 // BANANA times a stage keeps; later ones are ignored.
 constexpr std::size_t kMaxBananaTimes = 64;
 
