@@ -17,6 +17,18 @@ void clearRunLog() {
     if (fd >= 0) close(fd);
 }
 
+void logNotice(const std::string& line) {
+    const std::string text = line + "\n";
+    const int fd = openOwnFile(kRunLog, true);
+    if (fd >= 0) {
+        if (write(fd, text.data(), text.size()) < 0) {
+            // Standard error still says it.
+        }
+        close(fd);
+    }
+    std::fputs(text.c_str(), stderr);
+}
+
 }  // namespace tarn
 
 void Tarn_logException(const TarnError& error) {

@@ -2,6 +2,7 @@
 #include "script/levelmanager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <lua.hpp>
@@ -25,14 +26,9 @@ using namespace levelmanager;
 
 namespace {
 
-// Every length a script sets is kept in a range where the countdown made
-// from it ends and nothing counted from it can overflow; below the range it
-// behaves as the smallest meaningful value.
-constexpr int kMaxStopFrames = 10 * 60;        // hit stops
-constexpr int kMaxAppearFrames = 60 * 60;      // an enemy's fade-in
-constexpr int kMaxStageSeconds = 60 * 60;      // limits, penalties, banana times
-constexpr int kMaxStageFrames = 60 * 60 * 60;  // waits, drain period, background effects
-constexpr int kMaxFadeMs = 60 * 1000;          // music fade-out
+// Every length a script sets is kept in its range (stagestate.h); below the
+// range it behaves as the smallest meaningful value.
+constexpr int kMaxFadeMs = 60 * 1000;  // music fade-out
 // BANANA times a stage keeps; later ones are ignored.
 constexpr std::size_t kMaxBananaTimes = 64;
 
@@ -48,7 +44,7 @@ int secondsToFrames(int seconds) {
 // absolute name, never one that leaves resource/.
 std::string scriptPath(const char* functionName, const std::string& folder, const char* name) {
     std::string path = folder + "/" + name;
-    if (name[0] == '/' || !isInsideResourceTree(path)) refusePath(functionName, name);
+    if (name[0] == '/' || !staysInResourceTree(path)) refusePath(functionName, name);
     return path;
 }
 
@@ -93,10 +89,11 @@ void bgm2(lua_State* L) {
     const std::string path = scriptPath("BGM2", "resource/sound", checkString(L, "BGM2", 1));
     Tarn_stopBgm(1000);
     // The game stands still for the second of the fade; this frame wait
-    // also samples input and may raise the quit request. It is no part of
-    // the script's own turn time.
+    // also samples input and may raise the quit request. The second counts
+    // against the turn budget, so a loop of BGM2 calls still ends.
+    const auto holdStart = std::chrono::steady_clock::now();
     Tarn_waitFrame(1000);
-    if (Lua* owner = Lua::fromState(L)) owner->restartTurnClock();
+    if (Lua* owner = Lua::fromState(L)) owner->countHold(1000, holdStart);
     Tarn_playBgm(path, -1, 0);
 }
 
@@ -209,7 +206,11 @@ void LevelManager::load(const std::string& folder) {
     lua->close();
     lua->setLibraries(LIB_MATH);
     lua->setHostName("LevelManager");
-    lua->load(folder + "/run.lua");
+    // The stage folder or its run.lua may be a link: it must land inside a
+    // resource tree too.
+    const std::string script = folder + "/run.lua";
+    if (!linksStayInResourceTree(script)) refusePath("LevelManager", script);
+    lua->load(script);
     for (const HostFunction& f : hostFunctions) lua->registerFunction(f.name, f.function);
 }
 

@@ -20,6 +20,9 @@ public:
     // every music volume the game sets.
     static int SE_VOLUME;
     static int BGM_VOLUME;
+    // Optional (AUTO when absent): how a scaled picture is drawn, AUTO,
+    // SCALED or NATIVE (any case), kept in upper case.
+    static std::string PICTURE;
     static int PLAYER_SIZE;
     static float PLAYER_DAMAGE_SPEED;
     static float PLAYER_DECAY_SPEED;
@@ -62,6 +65,11 @@ public:
     static int ENEMY_KIND_COUNT;
     static int ENEMY_BASE_DAMAGE;
     static bool ENEMY_HP_STRING;
+    // MAIN_REFLECT_TIMER and MAIN_ATTACK_TIMER as the file gives them (no
+    // keys of their own): stage scripts change the two fields, and a replay
+    // carries either a script's value or the file's.
+    static int FILE_MAIN_REFLECT_TIMER;
+    static int FILE_MAIN_ATTACK_TIMER;
     // Indexed by kind number 1..ENEMY_KIND_COUNT; element 0 is unused.
     static std::vector<int> ENEMY_SIZE;
     static std::vector<int> ENEMY_SCORE;

@@ -21,6 +21,14 @@ void showLimit();
 // Reserved once so that BANANA calls during play do not allocate.
 extern std::vector<int> bananaTimes;
 extern bool stageEnd;
+// The ranges the stage scripts' host functions keep the lengths they set
+// in: a countdown made from one ends, nothing counted from one overflows.
+// A replay's carried values must lie in the same.
+constexpr int kMaxStopFrames = 10 * 60;        // hit stops
+constexpr int kMaxAppearFrames = 60 * 60;      // an enemy's fade-in
+constexpr int kMaxStageSeconds = 60 * 60;      // limits, penalties, banana times
+constexpr int kMaxStageFrames = 60 * 60 * 60;  // waits, drain period, background effects
+
 extern int dmg1Val;
 extern int dmg2Val;
 extern int dmg2Time;

@@ -106,6 +106,11 @@ void advanceTicks(uint32_t ms);
 int sleepCount();
 int screenShotCount();
 
+// The desktop's size (1920 x 1080 after reset()), which bounds the window
+// scale; videoModeCount() counts Tarn_setVideoMode calls since reset().
+void setDesktop(int width, int height);
+int videoModeCount();
+
 // Window-side effects of the hotkeys and of Tarn_init.
 bool cursorShown();
 int iconifyCount();
@@ -114,5 +119,7 @@ int swapCount();  // Tarn_swapBuffers calls since reset()
 // default factors one, zero).
 int blendMode();
 std::string caption();
+// The mode of the last Tarn_setPictureMode (TARN_PICTURE_AUTO before any).
+int pictureMode();
 
 }  // namespace headless

@@ -8,16 +8,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_batch.h"
 #include "platform/sdl/sdl_files.h"
 #include "platform/sdl/sdl_hooks.h"
+#include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_preload.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_frame.h"
 #include "platform/tarn_input.h"
+#include "platform/tarn_joystick_device.h"
 #include "platform/tarn_log.h"
 #include "platform/tarn_quit.h"
 #include "platform/tarn_screen.h"
@@ -31,6 +36,24 @@ State& state() {
 }
 
 namespace {
+
+#ifndef __EMSCRIPTEN__
+// SDL opens and reads whatever SDL_JOYSTICK_DEVICE names: only the names
+// that can be joysticks reach it, and the game plays on without the rest.
+void keepOnlyJoysticks() {
+    const char* named = std::getenv("SDL_JOYSTICK_DEVICE");
+    if (named == nullptr) return;
+    std::vector<std::string> refusals;
+    const std::string kept = tarn::keepJoystickDevices(named, refusals);
+    for (const std::string& line : refusals) std::fprintf(stderr, "%s\n", line.c_str());
+    if (refusals.empty()) return;
+    if (kept.empty()) {
+        unsetenv("SDL_JOYSTICK_DEVICE");
+    } else {
+        setenv("SDL_JOYSTICK_DEVICE", kept.c_str(), 1);
+    }
+}
+#endif
 
 // The mouse in game pixels: the picture's offset and scale undone, clamped
 // to the picture (a pointer on the black border aims at the nearest edge).
@@ -58,6 +81,14 @@ constexpr int kWarmUpSteps = static_cast<int>(sizeof kWarmUpBlends / sizeof kWar
 // shader cache the wait ends on time; compiled from scratch the first step
 // can outlast it, and the first frame is then that much cheaper.
 constexpr int kWarmUpStepMs = 40;
+
+// Moves the system mouse onto the middle of a game pixel.
+void warpMouse(int gx, int gy) {
+    const State& s = state();
+    const float half = s.pictureScale / 2;
+    SDL_WarpMouse(static_cast<Uint16>(s.pictureX + gx * s.pictureScale + half),
+                  static_cast<Uint16>(s.pictureY + gy * s.pictureScale + half));
+}
 
 bool warmUpStep(uint32_t deadline) {
     State& s = state();
@@ -95,6 +126,35 @@ bool settleAfterLoading() {
     return true;
 }
 
+}  // namespace
+
+bool openVideoMode() {
+    State& s = state();
+    const bool fullScreen = (s.videoFlags & SDL_FULLSCREEN) != 0;
+    tarn::PictureFit fit =
+        fullScreen ? tarn::fullScreenFit(s.desktopW, s.desktopH, s.screenWidth, s.screenHeight)
+                   : tarn::windowFitAt(s.windowScale, s.desktopW, s.desktopH, s.screenWidth,
+                                       s.screenHeight);
+    // The game never tests depth; without a depth buffer the software
+    // renderer fills faster and may copy texel rows straight to the screen.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_Surface* surface = SDL_SetVideoMode(fit.windowW, fit.windowH, 0, s.videoFlags);
+    if (surface == nullptr) return false;
+    // A full screen SDL could not give at the asked size is fitted anew.
+    if (fullScreen && (surface->w != fit.windowW || surface->h != fit.windowH))
+        fit = tarn::fullScreenFit(surface->w, surface->h, s.screenWidth, s.screenHeight);
+    s.windowW = fit.windowW;
+    s.windowH = fit.windowH;
+    s.pictureX = fit.x;
+    s.pictureY = fit.y;
+    s.pictureW = fit.w;
+    s.pictureH = fit.h;
+    s.pictureScale = fit.scale;
+    return true;
+}
+
+namespace {
+
 class SdlFrame : public tarn::FrameBackend {
 public:
     explicit SdlFrame(uint32_t waitEnds) : deadline(waitEnds) {}
@@ -112,7 +172,16 @@ public:
         // SDL answers 0 for a missing joystick.
         return SDL_JoystickGetAxis(state().joystick, axis);
     }
-    void mousePosition(int* x, int* y) override { gameMouse(x, y); }
+    void mousePosition(int* x, int* y) override {
+        gameMouse(x, y);
+        State& s = state();
+        if (s.warpFrames <= 0) return;
+        s.warpFrames -= 1;
+        if (*x == s.warpX && *y == s.warpY) return;
+        warpMouse(s.warpX, s.warpY);
+        *x = s.warpX;
+        *y = s.warpY;
+    }
     bool hasInputFocus() override {
         const uint8_t app = SDL_GetAppState();
         return (app & SDL_APPINPUTFOCUS) != 0 && (app & SDL_APPACTIVE) != 0;
@@ -149,30 +218,23 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // The font loads on the worker meanwhile, as the game's files may.
     Tarn_preloadTexture(tarn_sdl::kFontFile, tarn_sdl::kFontMask);
 
-    // Ours before SDL's: SDL keeps handlers that are already there.
+#ifndef __EMSCRIPTEN__
+    tarn_sdl::keepOnlyJoysticks();
+#endif
+    // Ours before SDL's: SDL keeps handlers that are already there. Without
+    // the parachute: its handlers for SIGSEGV, SIGQUIT and the like shut SDL
+    // down inside the signal, which can deadlock in the X library (one
+    // Ctrl-\ in twenty hung in XSync); the default actions end the game.
     tarn::installQuitSignals();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) < 0)
         throw TarnError("Tarn_init: Couldn't initialize SDL");
     tarn_sdl::preload::sdlStarted();
     // Before the first mode set SDL reports the desktop's own mode; full
     // screen opens at exactly that size, so the display mode never switches.
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    const int desktopW = info != nullptr ? info->current_w : 0;
-    const int desktopH = info != nullptr ? info->current_h : 0;
-    tarn::PictureFit fit = fullScreen ? tarn::fullScreenFit(desktopW, desktopH, width, height)
-                                      : tarn::windowFit(desktopW, desktopH, width, height);
-    SDL_Surface* surface = SDL_SetVideoMode(fit.windowW, fit.windowH, 0, s.videoFlags);
-    if (surface == nullptr) throw TarnError("Tarn_init: Couldn't set video mode");
-    // A full screen SDL could not give at the asked size is fitted anew.
-    if (fullScreen && (surface->w != fit.windowW || surface->h != fit.windowH))
-        fit = tarn::fullScreenFit(surface->w, surface->h, width, height);
-    s.windowW = fit.windowW;
-    s.windowH = fit.windowH;
-    s.pictureX = fit.x;
-    s.pictureY = fit.y;
-    s.pictureW = fit.w;
-    s.pictureH = fit.h;
-    s.pictureScale = fit.scale;
+    s.desktopW = info != nullptr ? info->current_w : 0;
+    s.desktopH = info != nullptr ? info->current_h : 0;
+    if (!tarn_sdl::openVideoMode()) throw TarnError("Tarn_init: Couldn't set video mode");
     tarn::setPointerBounds(width, height);
     // The game draws its own cursor in every scene: the system arrow starts
     // hidden (whatever the library started with); F10 brings it back.
@@ -181,14 +243,12 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // y grows downward, one unit per game pixel; multiplied onto the current
     // (model-view) matrix, which every immediate draw call saves and
     // restores. The batch keeps this matrix and applies it on the CPU
-    // (sdl_batch.h). The viewport scales the picture into its place in the
-    // window (OpenGL counts its y from the bottom); glClear is not bound by
-    // the viewport, so each clear also blacks the borders.
+    // (sdl_batch.h). Where the picture goes, and at which scale it is
+    // drawn, is the picture's own affair (sdl_picture.h).
     glOrtho(0, width, height, 0, -1, 1);
-    glViewport(fit.x, fit.windowH - fit.y - fit.h, fit.w, fit.h);
     glClearColor(0, 0, 0, 0);
+    tarn_sdl::picture::apply();
     tarn_sdl::batch::init();
-    tarn_sdl::resetBlendState();
 
     Tarn_setCaption("%s", caption.c_str());
 
@@ -218,6 +278,53 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     s.initialised = true;
 }
 
+void Tarn_setStartWindowScale(int scale) {
+    state().windowScale = std::max(0, scale);
+}
+
+int Tarn_getMaxWindowScale() {
+    const tarn_sdl::State& s = state();
+    return tarn::windowScale(s.desktopW, s.desktopH, s.screenWidth, s.screenHeight);
+}
+
+int Tarn_getWindowScale() {
+    const tarn_sdl::State& s = state();
+    return static_cast<int>(
+        tarn::windowFitAt(s.windowScale, s.desktopW, s.desktopH, s.screenWidth, s.screenHeight)
+            .scale);
+}
+
+bool Tarn_isFullScreen() {
+    return (state().videoFlags & SDL_FULLSCREEN) != 0;
+}
+
+void Tarn_setVideoMode(int windowScale, bool fullScreen) {
+    tarn_sdl::State& s = state();
+    // The game pixel under the pointer, put back under it in the new mode.
+    const int gx = Tarn_getMouseX();
+    const int gy = Tarn_getMouseY();
+    tarn_sdl::batch::finish();
+    tarn_sdl::batch::showNow();
+    const uint32_t oldFlags = s.videoFlags;
+    const int oldScale = s.windowScale;
+    s.windowScale = std::max(0, windowScale);
+    s.videoFlags = SDL_OPENGL | (fullScreen ? SDL_FULLSCREEN : 0);
+    if (!tarn_sdl::openVideoMode()) {
+        // Back to the mode that worked.
+        s.videoFlags = oldFlags;
+        s.windowScale = oldScale;
+        if (!tarn_sdl::openVideoMode())
+            throw TarnError("Tarn_setVideoMode: Couldn't set video mode");
+    }
+    // The picture's buffer and its scaled draw belong to the surface.
+    tarn_sdl::picture::apply();
+    tarn_sdl::warpMouse(gx, gy);
+    s.warpFrames = 10;
+    s.warpX = gx;
+    s.warpY = gy;
+    tarn::pinPointer(gx, gy);
+}
+
 void Tarn_quit() {
     tarn_sdl::State& s = state();
     // Nothing may still be loading when the device and SDL go.
@@ -225,6 +332,7 @@ void Tarn_quit() {
     tarn_sdl::deleteFont();
     Tarn_disposeTexture("");
     tarn_sdl::batch::shutdown();
+    tarn_sdl::picture::shutdown();
     if (s.joystick != nullptr) {
         SDL_JoystickClose(s.joystick);
         s.joystick = nullptr;
@@ -234,6 +342,13 @@ void Tarn_quit() {
     Tarn_disposeWAV("");
     Mix_CloseAudio();
     SDL_Quit();
+}
+
+void Tarn_setPictureMode(int mode) {
+    tarn_sdl::State& s = state();
+    s.pictureMode = mode;
+    if (!s.initialised) return;
+    tarn_sdl::picture::apply();
 }
 
 void Tarn_setCaption(const char* format, ...) {
@@ -268,19 +383,21 @@ void Tarn_toggleCursor() {
 }
 
 void Tarn_screenShot() {
-    // The picture is read where it lies in the window and scaled back down to
-    // the game's size, each game pixel the mean of the window pixels whose
-    // centres fall in it, so the file is always WIDTH x HEIGHT.
+    // The picture is read where it lies and scaled back down to the game's
+    // size, each game pixel the mean of the window pixels whose centres fall
+    // in it, so the file is always WIDTH x HEIGHT: from the picture's own
+    // buffer as it is, where it is drawn at the game's size.
     const tarn_sdl::State& s = state();
     const int w = s.screenWidth;
     const int h = s.screenHeight;
-    const int pw = s.pictureW;
-    const int ph = s.pictureH;
+    const bool own = tarn_sdl::picture::scaled();
+    const int pw = own ? w : s.pictureW;
+    const int ph = own ? h : s.pictureH;
     std::vector<unsigned char> window(static_cast<size_t>(3 * pw) * static_cast<size_t>(ph));
     tarn_sdl::batch::finish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(s.pictureX, s.windowH - s.pictureY - ph, pw, ph, GL_RGB, GL_UNSIGNED_BYTE,
-                 window.data());
+    glReadPixels(own ? 0 : s.pictureX, own ? 0 : s.windowH - s.pictureY - ph, pw, ph, GL_RGB,
+                 GL_UNSIGNED_BYTE, window.data());
 
     const int pitch = 3 * w;
     std::vector<unsigned char> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h));
@@ -332,6 +449,8 @@ int Tarn_getMouseX() {
     int x = 0;
     int y = 0;
     if (tarn::injectedPointer(&x, &y)) return x;
+    // Where the pointer was put while SDL may still move the mouse.
+    if (state().warpFrames > 0) return state().warpX;
     int mx = 0;
     int my = 0;
     tarn_sdl::gameMouse(&mx, &my);
@@ -343,6 +462,8 @@ int Tarn_getMouseY() {
     int x = 0;
     int y = 0;
     if (tarn::injectedPointer(&x, &y)) return y;
+    // Where the pointer was put while SDL may still move the mouse.
+    if (state().warpFrames > 0) return state().warpY;
     int mx = 0;
     int my = 0;
     tarn_sdl::gameMouse(&mx, &my);

@@ -57,6 +57,37 @@ EM_JS(int, tarn_web_cursor, (int toggle), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(int, tarn_web_app_state, (), {
+    // As the desktop's SDL_GetAppState: input focus and shown. A tab hidden
+    // and shown again, or a window blurred and focused again, between two
+    // frames still counts as lost once (a hidden page draws no frames, so
+    // the game sees none of the time it was away); web_post.js notes it.
+    var lost = Module.focusLostSince || document.hidden;
+    var blurred = lost || !document.hasFocus();
+    Module.focusLostSince = false;
+    return (blurred ? 0 : 0x03) | (lost ? 0 : 0x04);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, tarn_web_peep_events, (SDL_Event* events, int count, int take, unsigned from, unsigned to, int size), {
+    // The browser's SDL only takes events out of its queue; peeking (a long
+    // script turn looks for a quit event and leaves it there) goes through
+    // the same queue without taking them.
+    var found = 0;
+    for (var i = 0; i < SDL.events.length && found < count;) {
+        var type = SDL.DOMEventToSDLEvent[SDL.events[i].type];
+        var match = type >= from && type <= to;
+        if (match && events && SDL.makeCEvent(SDL.events[i], events + found * size) === false) match = false;
+        if (match) ++found;
+        if (match && take) SDL.events.splice(i, 1);
+        else ++i;
+    }
+    return found;
+});
+// clang-format on
+
 namespace {
 
 // SDL 1.2 key symbols of the keys the browser's SDL files under 1024 plus
@@ -129,6 +160,17 @@ void SDL_GL_SwapBuffers() {
 
 int SDL_NumJoysticks() {
     return tarn_web_gamepads();
+}
+
+int SDL_PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 from, Uint32 to) {
+    if (action == SDL_ADDEVENT || count < 0) return -1;
+    return tarn_web_peep_events(events, count, action == SDL_GETEVENT ? 1 : 0, from, to,
+                                static_cast<int>(sizeof(SDL_Event)));
+}
+
+// SDL_APPMOUSEFOCUS, SDL_APPINPUTFOCUS, SDL_APPACTIVE as the page has them.
+Uint8 SDL_GetAppState() {
+    return static_cast<Uint8>(tarn_web_app_state());
 }
 
 // A page has no window to iconify and no window icon.

@@ -23,6 +23,8 @@ void armDrive() {
         replay::mismatch(run.header, replay::hashStageFolder(stageFolder(run.header.difficulty)),
                          replay::hashSettings());
     if (!why.empty()) throw TarnError("replay: " + why);
+    if (const std::string refused = replay::carriedRefusal(run.header); !refused.empty())
+        throw TarnError("replay: " + refused);
     replay::arm(run, true);
 }
 

@@ -68,8 +68,8 @@ ss_assert_cursor_at() {
 #                           (SDL_JOYSTICK_DEVICE and LD_PRELOAD of SHIM in E2E_GAME_ENV)
 #   ss_pad CMD...           one command to the pad (axis N V | button N 0|1 | sleep S)
 #   ss_pad_push N           hold button N for about 8 frames, then release it
-#   ss_pad_steer NAME X Y   tilt the stick until the game's cursor (found in
-#                           F12 shots named NAME) is within 8 pixels of X, Y
+#   ss_pad_steer NAME X Y [NEAR]  tilt the stick until the game's cursor (found
+#                           in F12 shots named NAME) is within NEAR (8) pixels of X, Y
 #   ss_pad_choose_easy NAME from the title: button 0, the stick to the EASY
 #                           row, button 0
 ss_pad_start() {
@@ -95,22 +95,22 @@ ss_pad_push() {
 
 # A stick value for a distance to go: far is fast, near is a nudge.
 ss_pad_tilt() {
-    local d=$1 s=1
+    local d=$1 near=${2:-8} s=1
     [ "$d" -lt 0 ] && s=-1 && d=$((-d))
-    if [ "$d" -le 8 ]; then echo 0
+    if [ "$d" -le "$near" ]; then echo 0
     elif [ "$d" -le 40 ]; then echo $((s * 17000))
     elif [ "$d" -le 120 ]; then echo $((s * 22000))
     else echo $((s * 32767)); fi
 }
 
 ss_pad_steer() {
-    local name=$1 x=$2 y=$3 try gx gy n tx ty
+    local name=$1 x=$2 y=$3 near=${4:-8} try gx gy n tx ty
     for try in $(seq 1 25); do
         ss_f12 "$name"
         read -r gx gy n < <(ss_green "$name")
         [ "$n" -gt 20 ] || e2e_fail "no game cursor in $name"
-        tx=$(ss_pad_tilt $((x - gx)))
-        ty=$(ss_pad_tilt $((y - gy)))
+        tx=$(ss_pad_tilt $((x - gx)) "$near")
+        ty=$(ss_pad_tilt $((y - gy)) "$near")
         if [ "$tx" -eq 0 ] && [ "$ty" -eq 0 ]; then
             e2e_log "pad: cursor at $gx,$gy after $try looks"
             return 0

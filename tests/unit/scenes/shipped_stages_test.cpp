@@ -126,4 +126,20 @@ TEST(ShippedStages, TheAutopilotPlaysEachStageToItsEnd) {
     }
 }
 
+// EASY is meant for a first try: the first-run pilot (only what it sees,
+// late, blasting whatever is nearest, never catching) clears it in about
+// two runs of three, so eight seeds find a clear.
+TEST(ShippedStages, AFirstRunClearsEasy) {
+    int runs = 0;
+    bool cleared = false;
+    for (int seed = 1; seed <= 8 && !cleared; ++seed) {
+        const runner::StageRun r = runner::playShippedStage(
+            EASY, static_cast<uint64_t>(seed), "", 400 * 60, runner::PilotProfile::FirstRun);
+        runs += 1;
+        EXPECT_FALSE(r.failed) << "seed " << seed << ": " << r.failure;
+        cleared = r.cleared;
+    }
+    EXPECT_TRUE(cleared) << "EASY was not cleared in " << runs << " first runs";
+}
+
 }  // namespace
