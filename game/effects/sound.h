@@ -13,7 +13,7 @@ constexpr int Blast = 4;          // "shot" (a blast fired), "destroy2" (an enem
 constexpr int Warp = 5;           // "move" (the warp), "item" (a banana taken)
 constexpr int ReflectionHit = 6;  // "reflect_hit", the hunter's death ticks ("destroy1")
 constexpr int Destruction = 7;    // "destroy1" (an enemy destroyed), "destroy3" (a boss's
-                                  // death), the title's "click"
+                                  // death), the menus' "click", the options' "kin" sample
 
 }  // namespace SoundChannel
 
