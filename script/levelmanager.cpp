@@ -44,7 +44,7 @@ int secondsToFrames(int seconds) {
 // absolute name, never one that leaves resource/.
 std::string scriptPath(const char* functionName, const std::string& folder, const char* name) {
     std::string path = folder + "/" + name;
-    if (name[0] == '/' || !isInsideResourceTree(path)) refusePath(functionName, name);
+    if (name[0] == '/' || !staysInResourceTree(path)) refusePath(functionName, name);
     return path;
 }
 
@@ -206,7 +206,11 @@ void LevelManager::load(const std::string& folder) {
     lua->close();
     lua->setLibraries(LIB_MATH);
     lua->setHostName("LevelManager");
-    lua->load(folder + "/run.lua");
+    // The stage folder or its run.lua may be a link: it must land inside a
+    // resource tree too.
+    const std::string script = folder + "/run.lua";
+    if (!linksStayInResourceTree(script)) refusePath("LevelManager", script);
+    lua->load(script);
     for (const HostFunction& f : hostFunctions) lua->registerFunction(f.name, f.function);
 }
 
