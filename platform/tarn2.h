@@ -202,6 +202,10 @@ void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnM
 // file) only hands it over; it reports nothing itself: the load reports
 // whatever it would have. May be called before Tarn_init.
 void Tarn_preloadTexture(const std::string& fileName, TarnMask mask);
+// Reads the file as Tarn_loadTexture would, failing with its words, and
+// keeps nothing: a picture loaded only when its screen first opens is still
+// checked where the manifest names it.
+void Tarn_checkTexture(const std::string& fileName, TarnMask mask);
 void Tarn_disposeTexture(const std::string& key);
 void Tarn_drawTexture(const std::string& key, float x, float y, int srcX, int srcY, int srcW,
                       int srcH, float scaleX, float scaleY, float angle, int r, int g, int b,

@@ -370,6 +370,7 @@ void SceneTitle::draw() {
             Tarn_drawTexture("tutorial", 0, 0, 0, 0, 0, 0, 1.0f, 1.0f, 0, 255, 255, 255, 255);
             break;
         case Staff:
+            openScreenImage("staff");
             Tarn_setBlend(BLEND_ALPHA);
             Tarn_drawTexture("staff", 0, 0, 0, 0, 0, 0, 1.0f, 1.0f, 0, 255, 255, 255, 255);
             break;
