@@ -12,7 +12,7 @@
 #include "game/scenes/scenedispatch.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,8 @@
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "settings/playeroptions.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/drawn_text.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 

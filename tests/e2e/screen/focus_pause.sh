@@ -4,7 +4,7 @@
 # in its pause menu with CANCEL chosen, stays there when the focus comes back,
 # and CANCEL plays on. The title does not mind a lost focus.
 . "$(dirname "$0")/screen_lib.sh"
-. "$(dirname "$0")/../scenes_e2e/scenes_lib.sh"
+. "$(dirname "$0")/../scenes/scenes_lib.sh"
 ss_setup "$@"
 e2e_start_xvfb
 e2e_copy_game

@@ -6,7 +6,7 @@
 # (SIGPIPE), links planted as run.log and tarnshot.bmp (written through), and
 # SDL_JOYSTICK_DEVICE naming /dev/zero (the joystick update spun a core and
 # SIGTERM no longer ended the game) or a FIFO (the start blocked for good).
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
 e2e_copy_game

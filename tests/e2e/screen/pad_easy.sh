@@ -9,7 +9,7 @@
 #
 #   pad_easy.sh GAME_DIR X11PROBE PAD_SHIM
 . "$(dirname "$0")/screen_lib.sh"
-. "$(dirname "$0")/../stages_e2e/stages_lib.sh"
+. "$(dirname "$0")/../stages/stages_lib.sh"
 ss_setup "$1" "$2"
 E2E_SCREEN=1920x1080 e2e_start_xvfb
 e2e_copy_game

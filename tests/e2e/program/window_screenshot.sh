@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The window: its title and size, the cursor hotkey, F12 screenshots of
 # exactly the screen, and holding Escape to quit.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
 e2e_start_game

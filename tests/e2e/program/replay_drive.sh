@@ -5,7 +5,7 @@
 # save file like any run's records.
 #   replay_drive.sh GAME_DIR X11PROBE RUN   (RUN: tests/data/replays/easy-1,
 #                                            without .rpl / .digest)
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 run=$3
 e2e_init "$1" "$2"
 e2e_start_xvfb

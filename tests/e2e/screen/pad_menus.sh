@@ -5,7 +5,7 @@
 # the stick moves the aim, button 2 pauses, the stick chooses CANCEL and
 # button 0 plays on.
 . "$(dirname "$0")/screen_lib.sh"
-. "$(dirname "$0")/../scenes_e2e/scenes_lib.sh"
+. "$(dirname "$0")/../scenes/scenes_lib.sh"
 ss_setup "$1" "$2"
 e2e_start_xvfb
 e2e_copy_game

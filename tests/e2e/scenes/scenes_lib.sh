@@ -16,7 +16,7 @@
 #   sc_wait_save KEY VALUE [SECS]
 #   sc_shot NAME               F12, then the screenshot as $SC_SHOTS/NAME.png
 #   sc_white_pixels X Y W H NAME   near-white pixels of a region of a screenshot
-. "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 SC_SHOTS=${SCENES_SHOTS:-}
 

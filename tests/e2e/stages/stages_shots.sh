@@ -5,7 +5,7 @@
 # ahead (nothing is placed until the chosen moment), then played as shipped
 # for a few seconds while the pointer sweeps the screen and fires now and
 # then. The pictures are written as PNG to OUT_DIR (default ./stage_shots).
-#   bash tests/stages_e2e/stages_shots.sh GAME_DIR [OUT_DIR]
+#   bash tests/e2e/stages/stages_shots.sh GAME_DIR [OUT_DIR]
 . "$(dirname "$0")/stages_lib.sh"
 SCENES_SHOTS=$(realpath -m "${2:-stage_shots}")
 SC_SHOTS=$SCENES_SHOTS

@@ -5,7 +5,7 @@
 # a turn left alone ends the run after the 2 s budget with a message naming
 # the script. The same for a loop of BGM2 calls under pcall, whose one-second
 # holds each take a quit request the pcall catches.
-. "$(dirname "$0")/../scenes_e2e/scenes_lib.sh"
+. "$(dirname "$0")/../scenes/scenes_lib.sh"
 sc_setup "$@"
 
 busy='print("turn") while true do end'

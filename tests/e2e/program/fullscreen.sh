@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Any argument, even an empty one, opens full screen with the cursor hidden:
 # the game covers the whole screen with an override-redirect window.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
 e2e_start_game ""

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Test game folders for the headless runner (tools/stagecheck), and the texts
-// a run drew.
+// Test game folders for the headless runner (tools/stagecheck).
 //
 // A GameFolder is a temporary game folder (the working directory of a run):
 // the built resource tree linked in where it exists, placeholders where it
@@ -12,7 +11,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "tools/stagecheck/headless_runner.h"
 
@@ -40,17 +38,5 @@ public:
 private:
     std::filesystem::path dir;
 };
-
-// The texts of the general font among the recorded draw calls: consecutive
-// glyphs on one line joined back into their string, the skipped cells of
-// spaces (and of bytes the font lacks) restored as spaces.
-struct DrawnText {
-    int x, y;
-    std::string text;
-    int r, g, b, a;
-};
-std::vector<DrawnText> drawnTexts();
-// True when some drawn text equals text.
-bool wasDrawn(const std::string& text);
 
 }  // namespace runner

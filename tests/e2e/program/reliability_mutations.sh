@@ -10,7 +10,7 @@
 # output for status 1, one message line in run.log for status 0.
 #
 # RELIABILITY_SEED changes the mutations; the default keeps them fixed.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
 e2e_copy_game

@@ -9,7 +9,7 @@
 #   ss_root_shot NAME              the whole X screen as $SS_SHOTS/NAME.png
 #   ss_f12 NAME                    F12, then the game's own file as $SS_SHOTS/NAME.png
 #   ss_green NAME                  "X Y COUNT" of the game cursor's green in a shot
-. "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 SS_DIR=$(dirname "${BASH_SOURCE[0]}")
 

@@ -4,7 +4,7 @@
 # run.log (emptied at start) holding only the quit line. The game catches
 # SIGINT and SIGTERM but, SDL's parachute left out, not SIGQUIT or SIGSEGV:
 # SIGQUIT takes its default action and ends the game at once.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
 

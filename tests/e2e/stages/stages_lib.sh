@@ -20,7 +20,7 @@
 # the end of skipping prints "live". After the script's last turn the
 # suffix keeps yielding, so turns stop only when the stage leaves its play
 # state.
-. "$(dirname "${BASH_SOURCE[0]}")/../scenes_e2e/scenes_lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../scenes/scenes_lib.sh"
 
 ST_STAGES="easy normal hard hell"
 # The rows of the title menu by mouse height, in difficulty order.

@@ -3,7 +3,7 @@
 # A broken game.ini stops the program before any window: the exact
 # "Error: ..." line, status 1, run.log untouched. DISPLAY is unset, so a game
 # that tried to open its window would fail differently (status 0).
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 e2e_init "$@"
 e2e_copy_game
 unset DISPLAY
