@@ -80,11 +80,15 @@ int runelle2Main(int argc, char** argv) {
 
     // Any argument at all, whatever it says, asks for full screen.
     const bool fullScreen = argc > 1;
+    // A platform that never started (no display, no OpenGL) is a failure to
+    // run at all: its reason is logged as any error's, the status is 1.
+    bool started = false;
     PlatformShutdown shutdown;
     try {
         // The files load on a worker while the window and OpenGL start.
         preloadResources();
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, fullScreen);
+        started = true;
         Tarn_setVolumeScale(GH::SE_VOLUME, GH::BGM_VOLUME);
         loadResources();
         // The real game played from a recorded run instead of the devices,
@@ -98,5 +102,5 @@ int runelle2Main(int argc, char** argv) {
         // must still be logged and shut the platform down cleanly.
         Tarn_logException(TarnError(e.what()));
     }
-    return 0;
+    return started ? 0 : 1;
 }

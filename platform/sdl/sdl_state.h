@@ -71,6 +71,9 @@ struct State {
     int pictureH = 0;
     float pictureScale = 1.0f;
     SDL_Joystick* joystick = nullptr;
+    // The audio device opened; without one every sound and music call does
+    // nothing (the game plays on in silence).
+    bool audioOpen = false;
     Texture* font = nullptr;
     // No frame has begun yet (Tarn_clearScreen), and how far the warm-up of
     // the shader variants the first frames need got (sdl_core.cpp).

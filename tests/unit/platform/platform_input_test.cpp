@@ -144,6 +144,81 @@ TEST_F(InputTest, GameButtonsCombineKeyJoystickAndMouse) {
     EXPECT_FALSE(isButton1Pushed());
 }
 
+// One game button on each kind of device, driven by events the way a
+// window's event queue carries them.
+struct EventButton {
+    const char* name;
+    void (*event)(bool down);
+    bool (*pushed)();
+    bool (*down)();  // nullptr: the device has no "held" query
+};
+
+const EventButton kEventButtons[] = {
+    {"mouse left", [](bool d) { headless::mouseButtonEvent(1, d); },
+     [] { return (Tarn_getMousePushed() & TARN_MOUSE_LEFT) != 0; }, nullptr},
+    {"mouse middle", [](bool d) { headless::mouseButtonEvent(2, d); },
+     [] { return (Tarn_getMousePushed() & TARN_MOUSE_MIDDLE) != 0; }, nullptr},
+    {"key z", [](bool d) { headless::keyEvent(TARN_KEY_Z, d); },
+     [] { return Tarn_isKeyPushed(TARN_KEY_Z); }, [] { return Tarn_isKeyDown(TARN_KEY_Z); }},
+    {"joystick 2", [](bool d) { headless::joyButtonEvent(2, d); },
+     [] { return Tarn_isJoyButtonPushed(2); }, nullptr},
+};
+
+TEST_F(InputTest, PressAndReleaseBetweenTwoFramesIsPushedForOneFrame) {
+    for (const EventButton& b : kEventButtons) {
+        headless::reset();
+        headless::setJoystick(3);
+        frame();
+        // A tap shorter than a frame: down and up before the frame step.
+        b.event(true);
+        b.event(false);
+        frame();
+        EXPECT_TRUE(b.pushed()) << b.name;
+        if (b.down != nullptr) {
+            EXPECT_TRUE(b.down()) << b.name << ": down in its frame";
+        }
+        frame();
+        EXPECT_FALSE(b.pushed()) << b.name << ": pushed once";
+        if (b.down != nullptr) {
+            EXPECT_FALSE(b.down()) << b.name << ": released the next frame";
+        }
+
+        // Held, then up and down again between two frames: released for one
+        // frame, then pushed again, so a quick double press counts twice.
+        b.event(true);
+        frame();
+        ASSERT_TRUE(b.pushed()) << b.name;
+        frame();
+        b.event(false);
+        b.event(true);
+        frame();
+        EXPECT_FALSE(b.pushed()) << b.name << ": released first";
+        if (b.down != nullptr) {
+            EXPECT_FALSE(b.down()) << b.name;
+        }
+        frame();
+        EXPECT_TRUE(b.pushed()) << b.name << ": then pushed again";
+
+        // Events stand for one frame only: a held button stays held.
+        frame();
+        frame();
+        EXPECT_FALSE(b.pushed()) << b.name;
+        if (b.down != nullptr) {
+            EXPECT_TRUE(b.down()) << b.name;
+        }
+    }
+}
+
+TEST_F(InputTest, ATapBetweenFramesIsAGameButtonPushOfItsRecordedSample) {
+    headless::keyEvent(TARN_KEY_X, true);
+    headless::keyEvent(TARN_KEY_X, false);
+    frame();
+    EXPECT_TRUE(isButton2Pushed());
+    uint16_t before = 0;
+    EXPECT_EQ(Tarn_getInputSample(&before).buttons, TARN_SAMPLE_KEY_X);
+    EXPECT_EQ(before, 0);
+}
+
 }  // namespace
 
 namespace {
