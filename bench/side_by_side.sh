@@ -11,8 +11,8 @@
 #     under xdotool (the game: a HELL stage; the reference: its first level;
 #     the floor: nothing to play): CPU, peak RSS, frame intervals;
 #   - the game's busiest frame drawn (runelle2-bench-draw, all pools full).
-# Prints the medians over the rounds with the ratios, as the table of the
-# README's performance section, and each round's figures above it.
+# Prints the medians over the rounds with the ratios, as the tables of
+# docs/PERFORMANCE.md, and each round's figures above it.
 #
 #   side_by_side.sh DISPLAY_NUMBER CORES [ROUNDS [SECONDS [BUILD_DIR]]]
 #   e.g. bench/side_by_side.sh 77 2,3          (5 rounds of 20 s, ./build)

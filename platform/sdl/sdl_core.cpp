@@ -61,20 +61,29 @@ constexpr int kWarmUpStepMs = 40;
 
 bool warmUpStep(uint32_t deadline) {
     State& s = state();
-    if (s.framesBegun || s.warmUpSteps >= kWarmUpSteps || s.font == nullptr) return false;
+    if (s.framesBegun || s.warmUpEnded || s.warmUpSteps >= kWarmUpSteps || s.font == nullptr)
+        return false;
     if (static_cast<int32_t>(deadline - SDL_GetTicks()) < kWarmUpStepMs) return false;
     Tarn_setBlend(kWarmUpBlends[s.warmUpSteps]);
     Tarn_drawText("A", 0, 0, 0.25f, 255, 255, 255, 255);  // drawn as the texel is
     Tarn_drawText("A", 0, 0, 0.25f, 255, 255, 255, 128);  // texel times colour
     Tarn_drawRect(0, 0, 4, 4, 0, 0, 255, 255, 255, 128);
     batch::flush();
-    if (++s.warmUpSteps == kWarmUpSteps) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        batch::discardClearFragments(false);
-        resetBlendState();
-    }
+    ++s.warmUpSteps;
     return true;
+}
+
+// When the wait that warmed up ends, however many steps it managed (a cold
+// shader cache can make the first one outlast the wait): the blend state
+// goes back to OpenGL's own and no later wait warms up again.
+void endWarmUp() {
+    State& s = state();
+    if (s.warmUpSteps == 0 || s.warmUpEnded) return;
+    s.warmUpEnded = true;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    batch::discardClearFragments(false);
+    resetBlendState();
 }
 
 // The opening wait's first sleep ends the loading (sdl_preload.h).
@@ -292,6 +301,7 @@ void Tarn_waitFrame(int intervalMs) {
     tarn_sdl::SdlFrame frame((last == 0 ? SDL_GetTicks() : last) +
                              static_cast<uint32_t>(intervalMs));
     tarn::waitFrame(frame, intervalMs);
+    tarn_sdl::endWarmUp();
 }
 
 void Tarn_toggleCursor() {

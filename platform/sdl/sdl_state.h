@@ -79,6 +79,7 @@ struct State {
     // the shader variants the first frames need got (sdl_core.cpp).
     bool framesBegun = false;
     int warmUpSteps = 0;
+    bool warmUpEnded = false;
     bool settled = false;
 };
 
