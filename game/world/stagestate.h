@@ -4,6 +4,7 @@
 // script and the scenes.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 enum Difficulty { EASY = 0, NORMAL = 1, HARD = 2, HELL = 3 };
@@ -18,7 +19,9 @@ extern int limitMinutes;
 extern int limitSeconds;
 extern int limitMillis;
 void showLimit();
-// Reserved once so that BANANA calls during play do not allocate.
+// Reserved once so that BANANA calls during play do not allocate: room for
+// kBananaCapacity marks, which the script's BANANA never goes beyond.
+constexpr std::size_t kBananaCapacity = 256;
 extern std::vector<int> bananaTimes;
 extern bool stageEnd;
 extern int dmg1Val;
