@@ -2,6 +2,7 @@
 #include "script/levelmanager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <lua.hpp>
@@ -95,10 +96,11 @@ void bgm2(lua_State* L) {
     const std::string path = scriptPath("BGM2", "resource/sound", checkString(L, "BGM2", 1));
     Tarn_stopBgm(1000);
     // The game stands still for the second of the fade; this frame wait
-    // also samples input and may raise the quit request. It is no part of
-    // the script's own turn time.
+    // also samples input and may raise the quit request. The second counts
+    // against the turn budget, so a loop of BGM2 calls still ends.
+    const auto holdStart = std::chrono::steady_clock::now();
     Tarn_waitFrame(1000);
-    if (Lua* owner = Lua::fromState(L)) owner->restartTurnClock();
+    if (Lua* owner = Lua::fromState(L)) owner->countHold(1000, holdStart);
     Tarn_playBgm(path, -1, 0);
 }
 

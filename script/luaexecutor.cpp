@@ -214,8 +214,13 @@ void Lua::setLimits(int budgetMs, std::size_t memoryBytes) {
     memoryLimit = memoryBytes;
 }
 
-void Lua::restartTurnClock() {
-    turnStart = SteadyClock::now();
+void Lua::countHold(int ms, SteadyClock::time_point since) {
+    // Where the hold took its time on the wall clock it is counted already;
+    // what it took less (none at all on the headless platform's simulated
+    // clock) is added, so that the hold always counts once and in full.
+    const SteadyClock::duration held = SteadyClock::now() - since;
+    const SteadyClock::duration nominal = std::chrono::milliseconds(ms);
+    if (held < nominal) turnStart -= nominal - held;
 }
 
 void* Lua::allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) {
@@ -242,26 +247,39 @@ void* Lua::allocate(void* ud, void* block, std::size_t oldSize, std::size_t newS
     return grown;
 }
 
+void Lua::checkLimits() {
+    if (stop != Stop::None) return;
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (now - lastPoll >= std::chrono::milliseconds(kPollIntervalMs)) {
+        lastPoll = now;
+        if (Tarn_pollQuit()) stop = Stop::Quit;
+    }
+    if (stop == Stop::None && now - turnStart > std::chrono::milliseconds(turnBudgetMs)) {
+        stop = Stop::Timeout;
+    }
+}
+
+void Lua::haltThreads(lua_State* L) {
+    // From now on at every instruction of these threads: a pcall that caught
+    // the error gets no further than its next instruction. The script's own
+    // thread is armed too when the stop came inside a coroutine it resumed;
+    // threads made later inherit the hook of the one making them.
+    const lua_Hook everyInstruction = [](lua_State* hooked, lua_Debug* ar)
+                                          LUA_ENTRY_NOEXCEPT { guardHook(hooked, ar); };
+    lua_sethook(L, everyInstruction, LUA_MASKCOUNT, 1);
+    if (thread != nullptr && thread != L) lua_sethook(thread, everyInstruction, LUA_MASKCOUNT, 1);
+}
+
+bool Lua::mustStop(lua_State* L) {
+    checkLimits();
+    if (stop == Stop::None) return false;
+    haltThreads(L);
+    return true;
+}
+
 void Lua::guardHook(lua_State* L, lua_Debug*) {
     Lua* self = fromState(L);
-    if (self == nullptr) return;
-    if (self->stop == Stop::None) {
-        const SteadyClock::time_point now = SteadyClock::now();
-        if (now - self->lastPoll >= std::chrono::milliseconds(kPollIntervalMs)) {
-            self->lastPoll = now;
-            if (Tarn_pollQuit()) self->stop = Stop::Quit;
-        }
-        if (self->stop == Stop::None &&
-            now - self->turnStart > std::chrono::milliseconds(self->turnBudgetMs)) {
-            self->stop = Stop::Timeout;
-        }
-    }
-    if (self->stop == Stop::None) return;
-    // From now on at every instruction of this thread: a pcall that caught
-    // the error gets no further than its next instruction.
-    lua_sethook(
-        L, [](lua_State* hooked, lua_Debug* ar) LUA_ENTRY_NOEXCEPT { guardHook(hooked, ar); },
-        LUA_MASKCOUNT, 1);
+    if (self == nullptr || !self->mustStop(L)) return;
     lua_pushliteral(L, "the script was stopped by the game");
     lua_error(L);
 }
@@ -278,6 +296,13 @@ void Lua::throwStop() {
         case Stop::OutOfMemory:
             throw TarnError(std::string(hostName) + ": " + script + " ran out of memory (over " +
                             std::to_string(memoryLimit >> 20) + " MiB)");
+        case Stop::HostFailure: {
+            // Unchanged, even when the script caught the Lua error with
+            // pcall: a failure of the game is no script error.
+            std::exception_ptr error = pendingError;
+            pendingError = nullptr;
+            std::rethrow_exception(error);
+        }
         case Stop::None:
             break;
     }
@@ -300,6 +325,7 @@ void Lua::load(const std::string& fileName) {
     setOwner(luaState, this);
     pendingError = nullptr;
     finished = true;
+    turnStart = lastPoll = SteadyClock::now();
     // Threads made later (the script's coroutine and its own) inherit it.
     lua_sethook(
         luaState,
@@ -380,14 +406,6 @@ void Lua::resume() {
         lua_settop(thread, 0);
     }
     if (stop != Stop::None) throwStop();
-    if (pendingError) {
-        // Even a script that caught the Lua error with pcall does not get
-        // past a failure of the game.
-        finished = true;
-        std::exception_ptr error = pendingError;
-        pendingError = nullptr;
-        std::rethrow_exception(error);
-    }
 }
 
 int Lua::threadStackSize() const {
@@ -402,7 +420,9 @@ Lua* Lua::fromState(lua_State* L) {
 
 void Lua::keepPendingError(std::exception_ptr error) {
     // The first failure is the one that ends the run.
-    if (!pendingError) pendingError = error;
+    if (stop != Stop::None) return;
+    pendingError = error;
+    stop = Stop::HostFailure;
 }
 
 // Kept apart from the raising so that the exception object and everything
@@ -425,8 +445,13 @@ int runHostFunction(lua_State* L, void (*work)(lua_State* L)) {
     // game.
     Lua* owner = Lua::fromState(L);
     if (owner != nullptr && owner->isClosing()) return 0;
-    if (!runGuarded(L, work)) {
-        lua_pushliteral(L, "host function failed");
+    // A stopped script gets no more host calls, and every call ends with the
+    // hook's look at the quit request and the clock.
+    bool ok = owner == nullptr || !owner->mustStop(L);
+    if (ok) ok = runGuarded(L, work);
+    if (owner != nullptr && owner->mustStop(L)) ok = false;
+    if (!ok) {
+        lua_pushliteral(L, "the script was stopped by the game");
         return lua_error(L);
     }
     lua_pushnil(L);

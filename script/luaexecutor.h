@@ -15,13 +15,18 @@
 // error.
 //
 // Limits. A count hook runs every kHookInstructions instructions of the
-// script; it reads the clock and, at most every kPollIntervalMs, asks the
-// platform for a quit request (Tarn_pollQuit). A quit request, a turn longer
-// than the turn budget (kTurnBudgetMs) or an allocation past the memory cap
-// (kMemoryLimit, counted by the state's own allocator) stops the script: the
-// hook raises a Lua error at every following instruction, so that no pcall
-// can hold it, and resume() turns the reason into TarnQuit or a TarnError
-// naming the script once lua_resume has returned.
+// script, and runHostFunction() after every host call; both read the clock
+// and, at most every kPollIntervalMs, ask the platform for a quit request
+// (Tarn_pollQuit). A quit request, a turn longer than the turn budget
+// (kTurnBudgetMs, the turn's whole wall time, host calls included), an
+// allocation past the memory cap (kMemoryLimit, counted by the state's own
+// allocator) or a host function's failure stops the script: from then on a
+// Lua error is raised at every instruction of its threads and by every host
+// call, so that no pcall can hold it, and resume() turns the reason into
+// TarnQuit or a TarnError naming the script (or rethrows the failure) once
+// lua_resume has returned. A host call is cheap against the hook's count, so
+// without the look after each call a loop of calls under pcall would run
+// for thousands of calls before the hook saw anything.
 //
 // Finalizers. In Lua 5.4 the interpreter switches hooks off while a __gc
 // metamethod runs, so no hook could stop one that loops. Scripts get Lua
@@ -85,9 +90,14 @@ public:
     const std::string& scriptName() const { return script; }
     // Bytes the state holds now.
     std::size_t memoryUsed() const { return memory; }
-    // Starts the turn budget anew: a host function that holds the game on
-    // purpose (BGM2's one-second fade) does not count against it.
-    void restartTurnClock();
+    // A host function held the game on purpose for ms milliseconds from
+    // since (BGM2's fade): the hold counts against the turn budget once, as
+    // at least ms even where the clock is simulated and it took no time.
+    void countHold(int ms, std::chrono::steady_clock::time_point since);
+    // Looks at the quit request and the clock as the hook does; true once
+    // the script is stopped, and then every instruction of the running
+    // thread (L) and of the script's own raises the stop.
+    bool mustStop(lua_State* L);
 
     // Binds a host function to a global name; does nothing without a state.
     // ("register" is a reserved word of C++.)
@@ -113,18 +123,20 @@ public:
     lua_State* luaState;
     int libFlags;
 
-    // Keeps a host function's failure until resume() can rethrow it; the
-    // first one wins.
+    // Keeps a host function's failure until resume() can rethrow it and
+    // stops the script; the first one wins.
     void keepPendingError(std::exception_ptr error);
     // The state is being closed: host functions do nothing.
     bool isClosing() const { return closing; }
 
 private:
-    enum class Stop { None, Quit, Timeout, OutOfMemory };
+    enum class Stop { None, Quit, Timeout, OutOfMemory, HostFailure };
     using SteadyClock = std::chrono::steady_clock;
 
     static void* allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize);
     static void guardHook(lua_State* L, struct lua_Debug* ar);
+    void checkLimits();
+    void haltThreads(lua_State* L);
     void throwStop();
 
     lua_State* thread;  // the script's coroutine, anchored in the registry

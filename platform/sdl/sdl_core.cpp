@@ -171,9 +171,12 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // The font loads on the worker meanwhile, as the game's files may.
     Tarn_preloadTexture(tarn_sdl::kFontFile, tarn_sdl::kFontMask);
 
-    // Ours before SDL's: SDL keeps handlers that are already there.
+    // Ours before SDL's: SDL keeps handlers that are already there. Without
+    // the parachute: its handlers for SIGSEGV, SIGQUIT and the like shut SDL
+    // down inside the signal, which can deadlock in the X library (one
+    // Ctrl-\ in twenty hung in XSync); the default actions end the game.
     tarn::installQuitSignals();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) < 0)
         throw TarnError("Tarn_init: Couldn't initialize SDL");
     // SDL starts without audio when no driver opens and says why only now:
     // later calls overwrite its error text.

@@ -621,6 +621,54 @@ TEST_F(LevelManagerTest, ARunawayTurnEndsAtAQuitRequestOrAfterTheTurnBudget) {
     }
 }
 
+TEST_F(LevelManagerTest, ALoopOfBgm2EndsAtAQuitRequestOrAfterTheTurnBudget) {
+    // Each BGM2 holds the game for a second, and the quit it may raise is a
+    // Lua error that pcall catches: neither may keep the turn going. The
+    // hold counts against the budget once per call, so left alone the turn
+    // ends at the third. Run apart, with an alarm: a turn that never ends
+    // fails instead of hanging.
+    enum Stop { WindowClosed, Escape, Term, Int, Nobody };
+    const char* const scripts[] = {
+        "while true do pcall(BGM2, 'stage1.ogg') end",
+        "while true do BGM2('stage1.ogg') end",
+        "coroutine.wrap(function() while true do pcall(BGM2, 'stage1.ogg') end end)()",
+    };
+    const auto playAll = [&] {
+        for (const char* script : scripts) {
+            for (Stop stop : {WindowClosed, Escape, Term, Int, Nobody}) {
+                SCOPED_TRACE(std::string(script) + ", stop " + std::to_string(stop));
+                loadScript(script);
+                headless::clearRecords();
+                if (stop == WindowClosed) headless::requestQuit();
+                if (stop == Escape) headless::setKey(TARN_KEY_ESCAPE, true);
+                if (stop == Term || stop == Int) {
+                    tarn::installQuitSignals();
+                    std::raise(stop == Term ? SIGTERM : SIGINT);
+                }
+                if (stop == Nobody) {
+                    EXPECT_EQ(errorOf(manager),
+                              "LevelManager: resource/level/stage/run.lua did not yield for 2 s");
+                } else {
+                    EXPECT_THROW(manager.update(), TarnQuit);
+                }
+                int holds = 0;
+                for (const auto& c : headless::musicCalls()) holds += c.op == "stop";
+                EXPECT_LE(holds, stop == Nobody ? 3 : 1);
+                EXPECT_TRUE(manager.lua->isFinished());
+                headless::setKey(TARN_KEY_ESCAPE, false);
+                restoreSignals();
+            }
+        }
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    };
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            std::_Exit(playAll());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(LevelManagerTest, ALongTurnThatEndsIsLeftAlone) {
     loadScript("local n = 0 for i = 1, 2000000 do n = n + i end LIMIT(1) END()");
     const int polls = headless::pollCount();
