@@ -152,7 +152,8 @@ void stickStep(int16_t x, int16_t y, int heldFrames, float& dx, float& dy) {
     const float d = (std::min(m, 32767.0f) - kStickDeadZone) / (32767.0f - kStickDeadZone);
     const float ramp =
         static_cast<float>(std::clamp(heldFrames, 0, kStickRampFrames)) / kStickRampFrames;
-    const float speed = (kStickStartSpeed + (kStickTopSpeed - kStickStartSpeed) * ramp) * d * d;
+    const float top = kStickStartSpeed + (kStickTopSpeed - kStickStartSpeed) * ramp;
+    const float speed = kStickFineSpeed + (top - kStickFineSpeed) * d * d;
     dx = fx / m * speed;
     dy = fy / m * speed;
 }

@@ -15,11 +15,14 @@ namespace tarn {
 constexpr int kJoyAxisThreshold = 26214;
 
 // The stick moves the pointer like a mouse: nothing inside the dead zone,
-// then a speed growing with the square of the deflection (fine aim near the
-// centre) whose top rises from kStickStartSpeed to kStickTopSpeed pixels per
-// frame over kStickRampFrames frames of holding (a flick moves a little, a
-// held stick crosses the 640-pixel screen in about a second).
+// kStickFineSpeed pixels per frame just outside it (slow enough to aim a
+// pixel at a time, fast enough to be felt at once), then a speed growing
+// with the square of the deflection up to a top that rises from
+// kStickStartSpeed to kStickTopSpeed pixels per frame over kStickRampFrames
+// frames of holding (a flick moves a little, a held stick crosses the
+// 640-pixel screen in under a second).
 constexpr int kStickDeadZone = 8000;
+constexpr float kStickFineSpeed = 1.0f;
 constexpr float kStickStartSpeed = 4.0f;
 constexpr float kStickTopSpeed = 16.0f;
 constexpr int kStickRampFrames = 30;

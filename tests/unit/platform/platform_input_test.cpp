@@ -265,7 +265,9 @@ TEST_F(StickTest, HeldStickAcceleratesLikeAMouseAndCrossesTheScreenInAboutASecon
     // Half-way out moves far slower than full: fine aim near the centre.
     float half = 0;
     tarn::stickStep(20384, 0, tarn::kStickRampFrames, half, dy);
-    EXPECT_NEAR(half, tarn::kStickTopSpeed / 4, 0.01f);
+    EXPECT_NEAR(half, tarn::kStickFineSpeed + (tarn::kStickTopSpeed - tarn::kStickFineSpeed) / 4,
+                0.01f);
+    EXPECT_LT(half, tarn::kStickTopSpeed / 3);
     // Diagonal: the same speed, split between the axes, up and left negative.
     tarn::stickStep(-23170, -23170, tarn::kStickRampFrames, dx, dy);
     EXPECT_NEAR(dx, dy, 0.01f);
@@ -278,6 +280,29 @@ TEST_F(StickTest, HeldStickAcceleratesLikeAMouseAndCrossesTheScreenInAboutASecon
     const int frames = framesTo(639, 200);
     EXPECT_GE(frames, 45);
     EXPECT_LE(frames, 70) << "about a second at 60 frames per second";
+}
+
+TEST_F(StickTest, JustOutsideTheDeadZoneThePointerMovesAPixelAFrame) {
+    // Out of the dead zone by a hair, a tenth and a fifth of the travel left,
+    // held and not: a pixel a frame at least, and never faster further in.
+    float last = 0;
+    for (int16_t x : {8001, 10000, 12953}) {
+        for (int held : {0, tarn::kStickRampFrames}) {
+            float dx = 0;
+            float dy = 0;
+            tarn::stickStep(x, 0, held, dx, dy);
+            EXPECT_GE(dx, 1.0f) << x << ", held " << held;
+            EXPECT_LT(dx, 2.0f) << x << ", held " << held << ": still fine aim";
+            if (held == 0) {
+                EXPECT_GE(dx, last) << x;
+                last = dx;
+            }
+        }
+    }
+    headless::setJoyAxes(0, -8100);
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_NEAR(Tarn_getMouseY(), 240 - 30, 1) << "a pixel in every frame";
+    EXPECT_EQ(Tarn_getMouseX(), 320);
 }
 
 TEST_F(StickTest, PointerStaysOnTheScreenAndTheMouseTakesOverWhenItMoves) {
