@@ -22,6 +22,13 @@
 # count, as they are waits the game asks for itself (100 ms frames while the
 # time limit runs out). Installs the reference program from Debian when it is
 # missing (needs root).
+#
+# The scales: SIDE_SCREEN=WxH gives Xvfb that screen (default 1024x768, where
+# the game's window is 1x; 1920x1080 opens it at 2x), SIDE_FULL=1 starts the
+# game full screen (and the floor at the screen's size), SIDE_PEER=0 leaves
+# the reference program out (it has no scaled window), SIDE_BEFORE=BUILD_DIR
+# measures a second build of the game ("before") in the same alternating
+# rounds. The floor opens a window of the game's size at that scale.
 set -u
 DISPLAY_NUMBER=${1:?usage: side_by_side.sh DISPLAY_NUMBER CORES [ROUNDS [SECONDS [BUILD_DIR]]]}
 CORES=${2:?usage: side_by_side.sh DISPLAY_NUMBER CORES [ROUNDS [SECONDS [BUILD_DIR]]]}
@@ -33,10 +40,30 @@ FLOOR=$BUILD/bench/runelle2-floor
 DRAW=$BUILD/bench/runelle2-bench-draw
 SHIM=$BUILD/bench/libswaptrace.so
 PEER=/usr/games/chromium-bsu
-for f in "$GAME" "$FLOOR" "$DRAW" "$SHIM"; do
+SCREEN=${SIDE_SCREEN:-1024x768}
+FULL=${SIDE_FULL:-0}
+USE_PEER=${SIDE_PEER:-1}
+BEFORE_BUILD=${SIDE_BEFORE:+$(cd "$SIDE_BEFORE" && pwd)}
+SW=${SCREEN%x*}
+SH=${SCREEN#*x}
+# Where the game's 640 x 480 picture lies on the screen, as the game fits it:
+# a window at the largest whole scale that leaves 64 x 96 free, full screen
+# at the largest whole scale of 2 or more that fits, centred.
+if [ "$FULL" = 1 ]; then
+    S=$(( SW / 640 < SH / 480 ? SW / 640 : SH / 480 ))
+    [ "$S" -lt 2 ] && { echo "SIDE_FULL needs a screen of 1280 x 960 or more" >&2; exit 1; }
+    OX=$(( (SW - 640 * S) / 2 )); OY=$(( (SH - 480 * S) / 2 ))
+    FLOOR_ARGS=("$SW" "$SH" full)
+else
+    S=$(( (SW - 64) / 640 < (SH - 96) / 480 ? (SW - 64) / 640 : (SH - 96) / 480 ))
+    [ "$S" -lt 1 ] && S=1
+    OX=0; OY=0
+    FLOOR_ARGS=($((640 * S)) $((480 * S)))
+fi
+for f in "$GAME" "$FLOOR" "$DRAW" "$SHIM" ${BEFORE_BUILD:+"$BEFORE_BUILD/game/runelle2"}; do
     [ -e "$f" ] || { echo "missing $f (build the tree first)" >&2; exit 1; }
 done
-if [ ! -x "$PEER" ]; then
+if [ "$USE_PEER" = 1 ] && [ ! -x "$PEER" ]; then
     echo "[side] installing the reference program" >&2
     DEBIAN_FRONTEND=noninteractive apt-get install -y chromium-bsu >&2 ||
         { echo "could not install chromium-bsu" >&2; exit 1; }
@@ -59,7 +86,7 @@ trap 'exit 1' INT TERM
 log() { echo "[side] $*" >&2; }
 
 [ -e "/tmp/.X$DISPLAY_NUMBER-lock" ] && { echo "display :$DISPLAY_NUMBER is taken" >&2; exit 1; }
-taskset -c "$CORES" Xvfb ":$DISPLAY_NUMBER" -screen 0 1024x768x24 -noreset -nolisten tcp \
+taskset -c "$CORES" Xvfb ":$DISPLAY_NUMBER" -screen 0 "${SCREEN}x24" -noreset -nolisten tcp \
     >"$TMP/xvfb.log" 2>&1 &
 XVFB_PID=$!
 export DISPLAY=":$DISPLAY_NUMBER"
@@ -72,13 +99,29 @@ done
 # The game's folder: the resource tree linked, its own files written here.
 mkdir -p "$TMP/game" "$TMP/home"
 ln -s "$BUILD/game/resource" "$TMP/game/resource"
+if [ -n "$BEFORE_BUILD" ]; then
+    mkdir -p "$TMP/before"
+    ln -s "$BEFORE_BUILD/game/resource" "$TMP/before/resource"
+fi
 HZ=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 now_ns() { date +%s%N; }
 percent() { awk -v t="$1" -v hz="$HZ" -v ns="$2" 'BEGIN {printf "%.1f", 100 * t / hz / (ns / 1e9)}'; }
 record() { echo "$1 $2 $3" >>"$TMP/figures.txt"; }
+# The game's and the floor's pointer positions are game pixels, placed where
+# the picture lies; full screen moves the pointer on the screen itself.
+point() {
+    local x=$1 y=$2
+    if [ "$WHAT" != peer ]; then x=$((OX + x * S)); y=$((OY + y * S)); fi
+    if [ "$FULL" = 1 ] && [ "$WHAT" != peer ]; then
+        xdotool mousemove "$x" "$y"
+    else
+        xdotool mousemove --window "$WIN" "$x" "$y"
+    fi
+}
 click() {
-    xdotool mousemove --window "$WIN" "$1" "$2" mousedown "${3:-1}"
+    point "$1" "$2"
+    xdotool mousedown "${3:-1}"
     sleep 0.05
     xdotool mouseup "${3:-1}"
 }
@@ -86,13 +129,19 @@ click() {
 # start PROGRAM CACHE_DIR TRACE: starts one program pinned, with its own
 # shader cache, and waits for its window (WIN, RUN_PID, START_NS).
 start() {
-    local what=$1 cache=$2 trace=$3 search cmd
+    local what=$1 cache=$2 trace=$3 search cmd dir="$TMP/game" full=()
+    [ "$FULL" = 1 ] && full=(full)
     case $what in
-        game) search=(--name '^RUNELLE DRIVE 2$'); cmd=("$GAME") ;;
+        game) search=(--name '^RUNELLE DRIVE 2$'); cmd=("$GAME" "${full[@]}") ;;
+        before)
+            search=(--name '^RUNELLE DRIVE 2$'); cmd=("$BEFORE_BUILD/game/runelle2" "${full[@]}")
+            dir="$TMP/before"
+            ;;
         peer) search=(--class chromium-bsu); cmd=("$PEER" -w -v 1 -na) ;;  # 640 x 480, no sound
-        floor) search=(--name '^runelle2 floor$'); cmd=("$FLOOR") ;;
+        floor) search=(--name '^runelle2 floor$'); cmd=("$FLOOR" "${FLOOR_ARGS[@]}") ;;
     esac
-    cd "$TMP/game"
+    WHAT=$what
+    cd "$dir"
     START_NS=$(now_ns)
     HOME="$TMP/home" MESA_SHADER_CACHE_DIR="$cache" MESA_GLSL_CACHE_DIR="$cache" \
         SWAPTRACE_OUT="$trace" LD_PRELOAD="$SHIM" taskset -c "$CORES" "${cmd[@]}" \
@@ -112,8 +161,12 @@ start() {
 
 # stop PROGRAM: ends it the way that writes the whole swap trace.
 stop() {
-    if [ "$1" = game ]; then
-        xdotool keydown --window "$WIN" Escape 2>/dev/null
+    if [ "$1" = game ] || [ "$1" = before ]; then
+        if [ "$FULL" = 1 ]; then
+            xdotool keydown Escape 2>/dev/null
+        else
+            xdotool keydown --window "$WIN" Escape 2>/dev/null
+        fi
     else
         kill -TERM "$RUN_PID" 2>/dev/null
     fi
@@ -121,7 +174,7 @@ stop() {
         kill -0 "$RUN_PID" 2>/dev/null || break
         sleep 0.05
     done
-    [ "$1" = game ] && xdotool keyup Escape 2>/dev/null
+    [ "$1" = game ] || [ "$1" = before ] && xdotool keyup Escape 2>/dev/null
     kill -KILL "$RUN_PID" 2>/dev/null
     wait "$RUN_PID" 2>/dev/null
     RUN_PID=""
@@ -143,15 +196,15 @@ measure() {
 
     trace="$TMP/warm-$what.txt"
     start "$what" "$cache" "$trace" || return 1
-    xdotool mousemove --window "$WIN" 320 240
+    point 320 240
     case $what in
-        game)
-            xdotool mousemove --window "$WIN" 320 380  # over the HELL row
+        game | before)
+            point 320 380  # over the HELL row
             sleep 2
             t0=$(ticks "$RUN_PID"); w0=$(now_ns)
             sleep 5
             t1=$(ticks "$RUN_PID"); w1=$(now_ns)
-            record game title_cpu_percent "$(percent $((t1 - t0)) $((w1 - w0)))"
+            record "$what" title_cpu_percent "$(percent $((t1 - t0)) $((w1 - w0)))"
             click 320 380  # to the menu
             sleep 0.5
             click 320 380  # the HELL row
@@ -201,7 +254,12 @@ measure() {
 
 for round in $(seq 1 "$ROUNDS"); do
     # Alternate the order so that no program always runs first.
-    if [ $((round % 2)) -eq 1 ]; then order="game peer floor"; else order="floor peer game"; fi
+    programs="game${BEFORE_BUILD:+ before}$([ "$USE_PEER" = 1 ] && echo " peer") floor"
+    if [ $((round % 2)) -eq 1 ]; then
+        order=$programs
+    else
+        order=$(echo "$programs" | tr ' ' '\n' | tac | tr '\n' ' ')
+    fi
     for what in $order; do
         log "round $round: $what"
         measure "$what" "$round" || log "round $round: $what failed"
@@ -210,12 +268,19 @@ for round in $(seq 1 "$ROUNDS"); do
     taskset -c "$CORES" "$DRAW" >"$TMP/draw.out" 2>&1 &&
         awk '$1 == "draw_full_pools_ms_p50" {print "game busiest_frame_ms " $2}' "$TMP/draw.out" \
             >>"$TMP/figures.txt"
+    if [ -n "$BEFORE_BUILD" ]; then
+        taskset -c "$CORES" "$BEFORE_BUILD/bench/runelle2-bench-draw" >"$TMP/draw.out" 2>&1 &&
+            awk '$1 == "draw_full_pools_ms_p50" {print "before busiest_frame_ms " $2}' \
+                "$TMP/draw.out" >>"$TMP/figures.txt"
+    fi
 done
 
 echo "# each round (program figure value)"
 cat "$TMP/figures.txt"
 echo
-echo "# medians of $ROUNDS round(s) of $PLAY_SECONDS s on cores $CORES, LP_NUM_THREADS=2"
+echo "# medians of $ROUNDS round(s) of $PLAY_SECONDS s on cores $CORES, LP_NUM_THREADS=2," \
+    "screen $SCREEN$([ "$FULL" = 1 ] && echo ", full screen"), picture at ${S}x," \
+    "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 awk '
     { v[$1 " " $2] = v[$1 " " $2] " " $3 }
     function median(key,    a, n, i, j, t) {
@@ -225,12 +290,30 @@ awk '
         return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
     }
     function ratio(a, b) { return (a != "" && b != "" && b + 0 > 0) ? sprintf("%.2f", a / b) : "-" }
+    function before(label, fig, floorFig,    a, b, f) {
+        a = median("game " fig); b = median("before " fig); f = median("floor " (floorFig ? floorFig : fig))
+        printf "| %s | %s | %s | %s | %s | %s |\n", label, b == "" ? "-" : b, a == "" ? "-" : a,
+            f == "" ? "-" : f, ratio(a, b), ratio(a, f)
+    }
     function row(label, fig,    g, p, f) {
         g = median("game " fig); p = median("peer " fig); f = median("floor " fig)
         printf "| %s | %s | %s | %s | %s | %s |\n", label, g == "" ? "-" : g, p == "" ? "-" : p,
             f == "" ? "-" : f, ratio(g, p), ratio(g, f)
     }
     END {
+        if (v["before cpu_percent"] != "") {
+            print "| figure | before | after | floor | after/before | after/floor |"
+            print "|---|---|---|---|---|---|"
+            before("CPU in play, % of a core", "cpu_percent")
+            before("CPU of the title, % of a core", "title_cpu_percent", "cpu_percent")
+            before("peak RSS, MB", "peak_rss_mb")
+            before("exec to first frame, warm cache, ms", "first_frame_warm_ms")
+            before("exec to first frame, cold cache, ms", "first_frame_cold_ms")
+            before("frame interval p99, ms", "interval_p99_ms")
+            before("late frames (> 17 ms), %", "late_percent")
+            before("busiest frame drawn (all pools full), ms", "busiest_frame_ms")
+            print ""
+        }
         print "| figure | game | peer | floor | game/peer | game/floor |"
         print "|---|---|---|---|---|---|"
         row("CPU in play, % of a core", "cpu_percent")

@@ -87,6 +87,9 @@ int runelle2Main(int argc, char** argv) {
     try {
         // The files load on a worker while the window and OpenGL start.
         preloadResources();
+        Tarn_setPictureMode(GH::PICTURE == "SCALED"   ? TARN_PICTURE_SCALED
+                            : GH::PICTURE == "NATIVE" ? TARN_PICTURE_NATIVE
+                                                      : TARN_PICTURE_AUTO);
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, fullScreen);
         started = true;
         Tarn_setVolumeScale(GH::SE_VOLUME, GH::BGM_VOLUME);

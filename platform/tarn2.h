@@ -43,6 +43,12 @@ constexpr int TARN_MOUSE_RIGHT = 1 << 2;
 // ---- life cycle and frame -----------------------------------------------
 void Tarn_init(const std::string& caption, int width, int height, bool fullScreen);
 void Tarn_quit();
+// How a scaled picture is drawn (game.ini's PICTURE): AUTO draws it at the
+// game's size and scales it once where the renderer is software, at the
+// window's scale elsewhere; SCALED and NATIVE choose one of the two. May be
+// called before Tarn_init; after it, applied at once.
+enum { TARN_PICTURE_AUTO = 0, TARN_PICTURE_SCALED = 1, TARN_PICTURE_NATIVE = 2 };
+void Tarn_setPictureMode(int mode);
 void Tarn_setCaption(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Tarn_logException(const TarnError& error);
 void Tarn_clearScreen();

@@ -25,15 +25,17 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-const char* kindOf(mode_t mode) {
+}  // namespace
+
+const char* fileKind(unsigned mode) {
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISCHR(mode)) return "a character device";
     if (S_ISBLK(mode)) return "a block device";
     if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISREG(mode)) return "a regular file";
     return "not a file";
 }
-
-}  // namespace
 
 std::size_t dataFileLimit(DataKind kind) {
     switch (kind) {
@@ -66,7 +68,7 @@ DataFile readDataFile(const std::string& fileName, DataKind kind, std::size_t re
     } else if (S_ISDIR(st.st_mode)) {
         // A folder: the loaders always refused it with their plain message.
     } else if (!S_ISREG(st.st_mode)) {
-        file.why = std::string("not a regular file (") + kindOf(st.st_mode) + ")";
+        file.why = std::string("not a regular file (") + fileKind(st.st_mode) + ")";
     } else if (static_cast<unsigned long long>(st.st_size) > limit) {
         file.why = "too large (" + std::to_string(static_cast<long long>(st.st_size)) +
                    " bytes, at most " + std::to_string(limit / kMiB) + " MiB)";

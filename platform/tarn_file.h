@@ -24,6 +24,10 @@ enum class DataKind {
 
 std::size_t dataFileLimit(DataKind kind);
 
+// What a file of that st_mode is, for messages: "a FIFO", "a character
+// device", "a folder", "a regular file" and so on.
+const char* fileKind(unsigned mode);
+
 struct DataFile {
     bool ok = false;
     // No file of that name (or a link to nothing): the one failure that

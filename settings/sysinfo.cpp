@@ -15,6 +15,7 @@ bool GH::DEBUG = false;
 std::string GH::SAVE_DATA;
 int GH::SE_VOLUME = 128;
 int GH::BGM_VOLUME = 128;
+std::string GH::PICTURE = "AUTO";
 int GH::PLAYER_SIZE = 0;
 float GH::PLAYER_DAMAGE_SPEED = 0;
 float GH::PLAYER_DECAY_SPEED = 0;
@@ -80,6 +81,18 @@ int optionalVolume(ConfigParser& p, const std::string& key) {
     return v;
 }
 
+// The picture key: absent in an older game.ini means AUTO.
+std::string optionalPicture(ConfigParser& p) {
+    if (!p.hasKey("PICTURE")) return "AUTO";
+    const std::string text = p.getString("PICTURE");
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (upper != "AUTO" && upper != "SCALED" && upper != "NATIVE")
+        throw TarnError("not picture mode value ... 'PICTURE' -> '" + text +
+                        "' (AUTO, SCALED or NATIVE)");
+    return upper;
+}
+
 }  // namespace
 
 void GH::load() {
@@ -95,6 +108,7 @@ void GH::loadFrom(const std::string& fileName) {
     SAVE_DATA = p.getString("SAVE_DATA");
     SE_VOLUME = optionalVolume(p, "SE_VOLUME");
     BGM_VOLUME = optionalVolume(p, "BGM_VOLUME");
+    PICTURE = optionalPicture(p);
     PLAYER_SIZE = p.getInt("PLAYER_SIZE");
     PLAYER_DAMAGE_SPEED = p.getFloat("PLAYER_DAMAGE_SPEED");
     PLAYER_DECAY_SPEED = p.getFloat("PLAYER_DECAY_SPEED");

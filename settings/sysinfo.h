@@ -20,6 +20,9 @@ public:
     // every music volume the game sets.
     static int SE_VOLUME;
     static int BGM_VOLUME;
+    // Optional (AUTO when absent): how a scaled picture is drawn, AUTO,
+    // SCALED or NATIVE (any case), kept in upper case.
+    static std::string PICTURE;
     static int PLAYER_SIZE;
     static float PLAYER_DAMAGE_SPEED;
     static float PLAYER_DECAY_SPEED;

@@ -300,6 +300,8 @@ uint64_t hashSettings(const std::string& iniPath) {
     // The player's volumes change nothing in the play.
     values.erase("SE_VOLUME");
     values.erase("BGM_VOLUME");
+    // Nor does how the picture is scaled.
+    values.erase("PICTURE");
     uint64_t h = hashBytes("", 0);
     for (const auto& [key, value] : values) {
         h = hashBytes(key.data(), key.size() + 1, h);

@@ -125,5 +125,7 @@ int swapCount();  // Tarn_swapBuffers calls since reset()
 // default factors one, zero).
 int blendMode();
 std::string caption();
+// The mode of the last Tarn_setPictureMode (TARN_PICTURE_AUTO before any).
+int pictureMode();
 
 }  // namespace headless

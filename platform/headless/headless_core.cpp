@@ -244,6 +244,9 @@ int blendMode() {
 std::string caption() {
     return state().caption;
 }
+int pictureMode() {
+    return state().pictureMode;
+}
 
 }  // namespace headless
 
@@ -301,6 +304,9 @@ bool Tarn_pollQuit() {
 
 void Tarn_toggleCursor() {
     state().cursorShown = !state().cursorShown;
+}
+void Tarn_setPictureMode(int mode) {
+    state().pictureMode = mode;
 }
 void Tarn_screenShot() {
     state().screenShots += 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/tarn2.h"
 
 namespace headless::detail {
 
@@ -28,6 +29,7 @@ struct State {
     int screenOffsetX = 0;
     int screenOffsetY = 0;
     int blend = -1;  // -1: the start-up default (one, zero), before any Tarn_setBlend
+    int pictureMode = TARN_PICTURE_AUTO;
 
     // Scripted input, sampled at the next Tarn_waitFrame.
     int mouseX = 0;

@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "platform/sdl/sdl_hooks.h"
+#include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_state.h"
 
 namespace tarn_sdl {
@@ -133,20 +134,19 @@ bool outsideClip(const BatchVertex* p, int n) {
     return left || right || below || above;
 }
 
-// The axis-aligned quad p covers every pixel centre of the window: the
-// viewport is the whole window (a letterboxed picture leaves borders only a
-// clear reaches) and the quad reaches a quarter pixel past each edge of the
-// viewport.
+// The axis-aligned quad p covers every pixel centre of what is drawn into:
+// the viewport is the whole window or picture buffer (a letterboxed picture
+// leaves borders only a clear reaches) and the quad reaches a quarter pixel
+// past each edge of the viewport.
 bool coversWindow(const BatchVertex* p, int n) {
     if (n != 4) return false;
     const bool aligned =
         (p[0].x == p[3].x && p[1].x == p[2].x && p[0].y == p[1].y && p[2].y == p[3].y) ||
         (p[0].y == p[3].y && p[1].y == p[2].y && p[0].x == p[1].x && p[2].x == p[3].x);
     if (!aligned) return false;
-    const SDL_Surface* screen = SDL_GetVideoSurface();
     const GLint* view = theBatch().viewport;
-    if (screen == nullptr || view[0] != 0 || view[1] != 0 || view[2] != screen->w ||
-        view[3] != screen->h)
+    if (view[0] != 0 || view[1] != 0 || view[2] != picture::targetWidth() ||
+        view[3] != picture::targetHeight())
         return false;
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (int i = 1; i < 4; ++i) {
@@ -200,6 +200,7 @@ void finish() {
 
 void present() {
     finish();
+    picture::toWindow();
     glFinish();
     theBatch().swapPending = true;
 }

@@ -8,16 +8,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_batch.h"
 #include "platform/sdl/sdl_files.h"
 #include "platform/sdl/sdl_hooks.h"
+#include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_preload.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_frame.h"
 #include "platform/tarn_input.h"
+#include "platform/tarn_joystick_device.h"
 #include "platform/tarn_log.h"
 #include "platform/tarn_quit.h"
 #include "platform/tarn_screen.h"
@@ -31,6 +36,24 @@ State& state() {
 }
 
 namespace {
+
+#ifndef __EMSCRIPTEN__
+// SDL opens and reads whatever SDL_JOYSTICK_DEVICE names: only the names
+// that can be joysticks reach it, and the game plays on without the rest.
+void keepOnlyJoysticks() {
+    const char* named = std::getenv("SDL_JOYSTICK_DEVICE");
+    if (named == nullptr) return;
+    std::vector<std::string> refusals;
+    const std::string kept = tarn::keepJoystickDevices(named, refusals);
+    for (const std::string& line : refusals) std::fprintf(stderr, "%s\n", line.c_str());
+    if (refusals.empty()) return;
+    if (kept.empty()) {
+        unsetenv("SDL_JOYSTICK_DEVICE");
+    } else {
+        setenv("SDL_JOYSTICK_DEVICE", kept.c_str(), 1);
+    }
+}
+#endif
 
 // The mouse in game pixels: the picture's offset and scale undone, clamped
 // to the picture (a pointer on the black border aims at the nearest edge).
@@ -171,6 +194,9 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // The font loads on the worker meanwhile, as the game's files may.
     Tarn_preloadTexture(tarn_sdl::kFontFile, tarn_sdl::kFontMask);
 
+#ifndef __EMSCRIPTEN__
+    tarn_sdl::keepOnlyJoysticks();
+#endif
     // Ours before SDL's: SDL keeps handlers that are already there. Without
     // the parachute: its handlers for SIGSEGV, SIGQUIT and the like shut SDL
     // down inside the signal, which can deadlock in the X library (one
@@ -191,6 +217,9 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     const int desktopH = info != nullptr ? info->current_h : 0;
     tarn::PictureFit fit = fullScreen ? tarn::fullScreenFit(desktopW, desktopH, width, height)
                                       : tarn::windowFit(desktopW, desktopH, width, height);
+    // The game never tests depth; without a depth buffer the software
+    // renderer fills faster and may copy texel rows straight to the screen.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Surface* surface = SDL_SetVideoMode(fit.windowW, fit.windowH, 0, s.videoFlags);
     if (surface == nullptr) throw TarnError("Tarn_init: Couldn't set video mode");
     // A full screen SDL could not give at the asked size is fitted anew.
@@ -211,14 +240,12 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // y grows downward, one unit per game pixel; multiplied onto the current
     // (model-view) matrix, which every immediate draw call saves and
     // restores. The batch keeps this matrix and applies it on the CPU
-    // (sdl_batch.h). The viewport scales the picture into its place in the
-    // window (OpenGL counts its y from the bottom); glClear is not bound by
-    // the viewport, so each clear also blacks the borders.
+    // (sdl_batch.h). Where the picture goes, and at which scale it is
+    // drawn, is the picture's own affair (sdl_picture.h).
     glOrtho(0, width, height, 0, -1, 1);
-    glViewport(fit.x, fit.windowH - fit.y - fit.h, fit.w, fit.h);
     glClearColor(0, 0, 0, 0);
+    tarn_sdl::picture::apply();
     tarn_sdl::batch::init();
-    tarn_sdl::resetBlendState();
 
     Tarn_setCaption("%s", caption.c_str());
 
@@ -266,6 +293,7 @@ void Tarn_quit() {
     tarn_sdl::deleteFont();
     Tarn_disposeTexture("");
     tarn_sdl::batch::shutdown();
+    tarn_sdl::picture::shutdown();
     if (s.joystick != nullptr) {
         SDL_JoystickClose(s.joystick);
         s.joystick = nullptr;
@@ -278,6 +306,13 @@ void Tarn_quit() {
         s.audioOpen = false;
     }
     SDL_Quit();
+}
+
+void Tarn_setPictureMode(int mode) {
+    tarn_sdl::State& s = state();
+    s.pictureMode = mode;
+    if (!s.initialised) return;
+    tarn_sdl::picture::apply();
 }
 
 void Tarn_setCaption(const char* format, ...) {
@@ -312,19 +347,21 @@ void Tarn_toggleCursor() {
 }
 
 void Tarn_screenShot() {
-    // The picture is read where it lies in the window and scaled back down to
-    // the game's size, each game pixel the mean of the window pixels whose
-    // centres fall in it, so the file is always WIDTH x HEIGHT.
+    // The picture is read where it lies and scaled back down to the game's
+    // size, each game pixel the mean of the window pixels whose centres fall
+    // in it, so the file is always WIDTH x HEIGHT: from the picture's own
+    // buffer as it is, where it is drawn at the game's size.
     const tarn_sdl::State& s = state();
     const int w = s.screenWidth;
     const int h = s.screenHeight;
-    const int pw = s.pictureW;
-    const int ph = s.pictureH;
+    const bool own = tarn_sdl::picture::scaled();
+    const int pw = own ? w : s.pictureW;
+    const int ph = own ? h : s.pictureH;
     std::vector<unsigned char> window(static_cast<size_t>(3 * pw) * static_cast<size_t>(ph));
     tarn_sdl::batch::finish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(s.pictureX, s.windowH - s.pictureY - ph, pw, ph, GL_RGB, GL_UNSIGNED_BYTE,
-                 window.data());
+    glReadPixels(own ? 0 : s.pictureX, own ? 0 : s.windowH - s.pictureY - ph, pw, ph, GL_RGB,
+                 GL_UNSIGNED_BYTE, window.data());
 
     const int pitch = 3 * w;
     std::vector<unsigned char> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h));

@@ -26,6 +26,12 @@ double filledPixelCount();
 long preloadedHandOvers();
 int warmUpStepsDone();
 
+// Moves what the immediate path draws: texture coordinates by a fraction of
+// a texel and vertices by a fraction of a window pixel along each axis (all
+// 0: as it always draws). The pixel test draws its reference so, to learn
+// which values roundings alone can give each pixel.
+void setReferenceNudge(float texelsX, float texelsY, float pixelsX, float pixelsY);
+
 // Draws whatever the batch holds now, as a swap or a screenshot would
 // (after showing a frame whose swap still waits).
 void flushDrawing();

@@ -70,6 +70,10 @@ struct State {
     int pictureW = 0;
     int pictureH = 0;
     float pictureScale = 1.0f;
+    // Window pixels per game pixel of what is drawn: the picture's scale, or
+    // 1 where it is drawn at the game's size and scaled (sdl_picture.h).
+    float drawScale = 1.0f;
+    int pictureMode = TARN_PICTURE_AUTO;
     SDL_Joystick* joystick = nullptr;
     // The audio device opened; without one every sound and music call does
     // nothing (the game plays on in silence).
@@ -87,7 +91,7 @@ State& state();
 
 // A line width in game pixels as OpenGL wants it, in window pixels.
 inline float windowLineWidth(int lineWidth) {
-    return static_cast<float>(lineWidth) * state().pictureScale;
+    return static_cast<float>(lineWidth) * state().drawScale;
 }
 
 // The font's file and colour key (Tarn_loadFont).

@@ -14,6 +14,7 @@
 
 #include "platform/sdl/sdl_batch.h"
 #include "platform/sdl/sdl_files.h"
+#include "platform/sdl/sdl_hooks.h"
 #include "platform/sdl/sdl_preload.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
@@ -131,18 +132,20 @@ SDL_Surface* readRgbaBmp(const std::string& name) {
     }
     return loaded;
 #else
-    // Red, green, blue, alpha in memory: what glTexImage wants as GL_RGBA. A
-    // BMP has no alpha: every pixel is opaque until a colour key clears it.
+    // Blue, green, red, alpha in memory: GL_BGRA, the order the renderer
+    // keeps texels in, so the upload is a copy (and its fast paths can read
+    // the texture). A BMP has no alpha: every pixel is opaque until a colour
+    // key clears it.
     SDL_PixelFormat rgba{};
     rgba.BitsPerPixel = 32;
     rgba.BytesPerPixel = 4;
-    rgba.Rmask = 0x000000FF;
+    rgba.Rmask = 0x00FF0000;
     rgba.Gmask = 0x0000FF00;
-    rgba.Bmask = 0x00FF0000;
+    rgba.Bmask = 0x000000FF;
     rgba.Amask = 0xFF000000;
-    rgba.Rshift = 0;
+    rgba.Rshift = 16;
     rgba.Gshift = 8;
-    rgba.Bshift = 16;
+    rgba.Bshift = 0;
     rgba.Ashift = 24;
     rgba.alpha = 255;
     SDL_Surface* converted = SDL_CreateRGBSurface(SDL_SWSURFACE, loaded->w, loaded->h, 32,
@@ -167,8 +170,8 @@ SDL_Surface* readRgbaBmp(const std::string& name) {
                     step == 4
                         ? static_cast<uint32_t>(in[0] | in[1] << 8 | in[2] << 16 | in[3] << 24)
                         : static_cast<uint32_t>(in[0] | in[1] << 8 | in[2] << 16);
-                out[x] = ((p & f->Rmask) >> f->Rshift) | ((p & f->Gmask) >> f->Gshift) << 8 |
-                         ((p & f->Bmask) >> f->Bshift) << 16 | 0xFF000000u;
+                out[x] = ((p & f->Rmask) >> f->Rshift) << 16 | ((p & f->Gmask) >> f->Gshift) << 8 |
+                         ((p & f->Bmask) >> f->Bshift) | 0xFF000000u;
             }
         }
     } else {
@@ -243,12 +246,12 @@ void Texture::upload(SDL_Surface* image) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      image->pixels);
     } else {
         // Any other size is rescaled to a power of two by the builder; keep
         // its pixels exactly.
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width, height, GL_BGRA, GL_UNSIGNED_BYTE,
                           image->pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -259,9 +262,42 @@ void Texture::upload(SDL_Surface* image) {
     SDL_FreeSurface(image);
 }
 
+namespace {
+// The reference path's nudge (sdl_hooks.h): texture coordinates moved by
+// this many texels of the bound texture.
+float nudgeTexelsX = 0;
+float nudgeTexelsY = 0;
+}  // namespace
+
 void Texture::bind() {
     glBindTexture(GL_TEXTURE_2D, id);
     glEnable(GL_TEXTURE_2D);
+    if (nudgeTexelsX != 0 || nudgeTexelsY != 0) {
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glTranslatef(nudgeTexelsX / static_cast<float>(width),
+                     nudgeTexelsY / static_cast<float>(height), 0);
+        glMatrixMode(GL_MODELVIEW);
+    }
+}
+
+void setReferenceNudge(float texelsX, float texelsY, float pixelsX, float pixelsY) {
+    batch::finish();
+    nudgeTexelsX = texelsX;
+    nudgeTexelsY = texelsY;
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    // The projection is otherwise the identity (the game's own matrix is
+    // the model-view's); a translation in clip units moves every vertex.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (pixelsX != 0 || pixelsY != 0) {
+        GLint view[4];
+        glGetIntegerv(GL_VIEWPORT, view);
+        glTranslatef(2 * pixelsX / static_cast<float>(view[2]),
+                     -2 * pixelsY / static_cast<float>(view[3]), 0);
+    }
+    glMatrixMode(GL_MODELVIEW);
 }
 
 namespace {

@@ -11,3 +11,12 @@
     return create.call(GL, canvas, attributes);
   };
 })();
+
+// A page that lost the focus or was hidden since the game last asked
+// (SDL_GetAppState in web_sdl.cpp): a hidden page draws no frames, so the
+// game may see it only once it is back.
+Module.focusLostSince = false;
+window.addEventListener('blur', function() { Module.focusLostSince = true; });
+document.addEventListener('visibilitychange', function() {
+  if (document.hidden) Module.focusLostSince = true;
+});

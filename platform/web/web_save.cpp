@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// IndexedDB mirror of the save file.
+// IndexedDB mirror of the save file and of the replays kept beside it.
 #include "platform/web/web_save.h"
 
 #include <emscripten.h>
@@ -13,6 +13,9 @@
 namespace {
 
 constexpr const char* kPersistDir = "/persist";
+// The folder beside the save file where the game keeps its replays; with the
+// save file a plain name (below), it is this one in the game folder.
+constexpr const char* kReplaysDir = "replays";
 
 // clang-format off
 EM_ASYNC_JS(void, tarn_web_mount_persist, (const char* dir), {
@@ -50,6 +53,30 @@ EM_JS(void, tarn_web_sync_persist, (), {
 });
 // clang-format on
 
+// Makes the folder `to` hold the regular files of the folder `from` (none
+// when it is missing), as IndexedDB's copy of the replays folder.
+// clang-format off
+EM_JS(void, tarn_web_mirror_folder, (const char* fromDir, const char* toDir), {
+    var from = UTF8ToString(fromDir);
+    var to = UTF8ToString(toDir);
+    function files(dir) {
+        try {
+            return FS.readdir(dir).filter(function(name) {
+                return name !== '.' && name !== '..' && FS.isFile(FS.stat(dir + '/' + name).mode);
+            });
+        } catch (e) {
+            return [];
+        }
+    }
+    var present = files(from);
+    if (!FS.analyzePath(to).exists) FS.mkdir(to);
+    present.forEach(function(name) { FS.writeFile(to + '/' + name, FS.readFile(from + '/' + name)); });
+    files(to).forEach(function(name) {
+        if (present.indexOf(name) < 0) FS.unlink(to + '/' + name);
+    });
+});
+// clang-format on
+
 bool copyFile(const std::string& from, const std::string& to) {
     std::FILE* in = std::fopen(from.c_str(), "rb");
     if (in == nullptr) return false;
@@ -75,10 +102,10 @@ struct Seen {
 };
 Seen seen;
 
-Seen look(const std::string& path) {
+Seen look(const char* path) {
     struct stat st {};
     Seen s;
-    if (stat(path.c_str(), &st) != 0) return s;
+    if (stat(path, &st) != 0) return s;
     s.present = true;
     s.size = st.st_size;
     s.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
@@ -95,22 +122,33 @@ bool plainName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
+// The game writes every replay to a temporary file renamed over the kept
+// one, which stamps the folder's own time: the folder changed when its stat
+// did.
+Seen seenReplays;
+
 }  // namespace
 
 namespace tarn_web {
 
 void restoreSave() {
     tarn_web_mount_persist(kPersistDir);
-    // Whatever the folder holds is the save file of a past visit.
+    // Whatever the folder holds is the save file and the replays of a past
+    // visit, laid out as in the game folder.
     // clang-format off
     EM_ASM({
-        var from = UTF8ToString($0);
-        var to = UTF8ToString($1);
-        FS.readdir(from).forEach(function(name) {
-            if (name === '.' || name === '..') return;
-            var stat = FS.stat(from + '/' + name);
-            if (FS.isFile(stat.mode)) FS.writeFile(to + '/' + name, FS.readFile(from + '/' + name));
-        });
+        (function copy(from, to) {
+            FS.readdir(from).forEach(function(name) {
+                if (name === '.' || name === '..') return;
+                var mode = FS.stat(from + '/' + name).mode;
+                if (FS.isFile(mode)) {
+                    FS.writeFile(to + '/' + name, FS.readFile(from + '/' + name));
+                } else if (FS.isDir(mode)) {
+                    if (!FS.analyzePath(to + '/' + name).exists) FS.mkdir(to + '/' + name);
+                    copy(from + '/' + name, to + '/' + name);
+                }
+            });
+        })(UTF8ToString($0), UTF8ToString($1));
     }, kPersistDir, kGameDir);
     // clang-format on
 }
@@ -118,13 +156,23 @@ void restoreSave() {
 void mirrorSave() {
     const std::string& name = GH::SAVE_DATA;
     if (!plainName(name)) return;
-    const Seen now = look(name);
-    if (same(now, seen)) return;
-    const std::string copy = std::string(kPersistDir) + "/" + name;
-    if (now.present && !copyFile(name, copy)) return;
-    if (!now.present) std::remove(copy.c_str());
-    seen = look(name);
-    tarn_web_sync_persist();
+    static const std::string replaysCopy = std::string(kPersistDir) + "/" + kReplaysDir;
+    bool changed = false;
+    const Seen now = look(name.c_str());
+    if (!same(now, seen)) {
+        const std::string copy = std::string(kPersistDir) + "/" + name;
+        if (now.present && !copyFile(name, copy)) return;
+        if (!now.present) std::remove(copy.c_str());
+        seen = look(name.c_str());
+        changed = true;
+    }
+    const Seen replaysNow = look(kReplaysDir);
+    if (!same(replaysNow, seenReplays)) {
+        tarn_web_mirror_folder(kReplaysDir, replaysCopy.c_str());
+        seenReplays = replaysNow;
+        changed = true;
+    }
+    if (changed) tarn_web_sync_persist();
 }
 
 }  // namespace tarn_web

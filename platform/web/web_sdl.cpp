@@ -57,6 +57,19 @@ EM_JS(int, tarn_web_cursor, (int toggle), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(int, tarn_web_app_state, (), {
+    // As the desktop's SDL_GetAppState: input focus and shown. A tab hidden
+    // and shown again, or a window blurred and focused again, between two
+    // frames still counts as lost once (a hidden page draws no frames, so
+    // the game sees none of the time it was away); web_post.js notes it.
+    var lost = Module.focusLostSince || document.hidden;
+    var blurred = lost || !document.hasFocus();
+    Module.focusLostSince = false;
+    return (blurred ? 0 : 0x03) | (lost ? 0 : 0x04);
+});
+// clang-format on
+
 namespace {
 
 // SDL 1.2 key symbols of the keys the browser's SDL files under 1024 plus
@@ -129,6 +142,11 @@ void SDL_GL_SwapBuffers() {
 
 int SDL_NumJoysticks() {
     return tarn_web_gamepads();
+}
+
+// SDL_APPMOUSEFOCUS, SDL_APPINPUTFOCUS, SDL_APPACTIVE as the page has them.
+Uint8 SDL_GetAppState() {
+    return static_cast<Uint8>(tarn_web_app_state());
 }
 
 // A page has no window to iconify and no window icon.

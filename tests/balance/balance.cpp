@@ -35,13 +35,15 @@ struct Options {
 void usage() {
     std::printf(
         "usage: runelle2-balance [--runs N] [--seed S] [--jobs J] [--stage "
-        "easy|normal|hard|hell] [--levels DIR] [--profile expert|new] [--verbose]\n"
+        "easy|normal|hard|hell] [--levels DIR] [--profile expert|new|first] [--verbose]\n"
         "  Plays each stage N times (default 50) with the seeds S, S+1, ... (default 1)\n"
         "  in J worker processes (default 1) and prints a table per difficulty.\n"
         "  The stages are read from DIR/<easy|normal|hard|hell>/ (run.lua and *.fmf.txt),\n"
         "  by default from the source tree's resource/level.\n"
         "  --profile picks the autopilot: expert (default; reacts on the frame) or new\n"
-        "  (a new player: 150-250 ms reactions, aim error, no last-moment warps).\n"
+        "  (a new player: 150-250 ms reactions, aim error, no last-moment warps) or first\n"
+        "  (a first run: sees only the picture 100-300 ms late, blasts the nearest or the\n"
+        "  thickest bunch, never warps to catch, warps away from bullets late).\n"
         "  --verbose prints every run, with each boss and how long it lived.\n");
 }
 
@@ -81,6 +83,8 @@ bool parse(int argc, char** argv, Options& o) {
                 o.profile = runner::PilotProfile::Expert;
             } else if (s == "new") {
                 o.profile = runner::PilotProfile::NewPlayer;
+            } else if (s == "first") {
+                o.profile = runner::PilotProfile::FirstRun;
             } else {
                 return false;
             }
@@ -149,9 +153,11 @@ void printRun(const runner::StageRun& r) {
 }
 
 void printTable(const std::vector<runner::StageRun>& runs, const Options& o) {
-    std::printf("\nAutopilot balance (%s), %d runs per difficulty, seeds %llu..%llu\n",
-                o.profile == runner::PilotProfile::Expert ? "expert" : "new player", o.runs,
-                static_cast<unsigned long long>(o.seed),
+    const char* profile = o.profile == runner::PilotProfile::Expert      ? "expert"
+                          : o.profile == runner::PilotProfile::NewPlayer ? "new player"
+                                                                         : "first run";
+    std::printf("\nAutopilot balance (%s), %d runs per difficulty, seeds %llu..%llu\n", profile,
+                o.runs, static_cast<unsigned long long>(o.seed),
                 static_cast<unsigned long long>(o.seed + static_cast<uint64_t>(o.runs) - 1));
     std::printf("%-7s %6s %6s %5s %6s %6s %6s %7s %6s %5s %5s %6s %6s %6s %6s\n", "stage", "clear",
                 "t.over", "error", "time", "clock", "clock", "score", "grade", "hits", "lost",

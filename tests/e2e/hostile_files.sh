@@ -3,7 +3,9 @@
 # The real game on files that used to freeze or kill it: a FIFO in place of
 # game.ini and of a sound (the game blocked for good), a WAV whose header
 # says 0 channels (the sound library crashed), a closed standard output
-# (SIGPIPE), and links planted as run.log and tarnshot.bmp (written through).
+# (SIGPIPE), links planted as run.log and tarnshot.bmp (written through), and
+# SDL_JOYSTICK_DEVICE naming /dev/zero (the joystick update spun a core and
+# SIGTERM no longer ended the game) or a FIFO (the start blocked for good).
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
@@ -64,4 +66,18 @@ for _ in $(seq 1 100); do [ -s "$E2E_TMP/status" ] && break; sleep 0.1; done
 [ "$(e2e_bmp_info "$GAME_RUN/tarnshot.bmp")" != "" ] || e2e_fail "no screenshot"
 [ "$(cat "$E2E_TMP/outside.log")" = precious ] || e2e_fail "run.log written through the link"
 [ "$(cat "$E2E_TMP/outside.bmp")" = precious ] || e2e_fail "tarnshot.bmp written through the link"
+
+# No joystick at all, one line on standard error, and the game plays on.
+mkfifo "$E2E_TMP/pad"
+for device in /dev/zero "$E2E_TMP/pad"; do
+    E2E_GAME_ENV="SDL_JOYSTICK_DEVICE=$device" e2e_start_game
+    sleep 1
+    e2e_stop_game TERM
+    e2e_wait_exit 10
+    [ "$GAME_STATUS" -eq 0 ] || e2e_fail "SDL_JOYSTICK_DEVICE=$device: status $GAME_STATUS"
+    [ "$(grep -c "SDL_JOYSTICK_DEVICE" "$GAME_OUT")" -eq 1 ] &&
+        grep -qF "The joystick device '$device' (SDL_JOYSTICK_DEVICE) is left out: " "$GAME_OUT" ||
+        e2e_fail "SDL_JOYSTICK_DEVICE=$device: not said once"
+    e2e_log "SDL_JOYSTICK_DEVICE=$device: left out"
+done
 echo "PASS"

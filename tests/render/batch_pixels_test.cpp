@@ -1,16 +1,28 @@
 // SPDX-License-Identifier: MIT
-// The batched renderer draws exactly the pixels of the immediate one. Every
-// scene below is drawn twice into the real OpenGL frame buffer - once with
-// each draw call drawn at once by its own matrix and glBegin/glEnd, once
-// collected and drawn with vertex arrays - and the two frames are read back
-// with glReadPixels and compared byte for byte: the tolerance is zero.
+// The renderer draws what the reference path draws. Every scene below is
+// drawn on the reference path - each draw call at once by its own matrix
+// and glBegin/glEnd, into a buffer with a depth buffer, as the game always
+// drew - and read back with glReadPixels:
+//   - batched (collected and drawn with vertex arrays) into the same buffer,
+//     it must be the reference byte for byte: the batch repeats OpenGL's
+//     own arithmetic;
+//   - as the game shows it (its own picture, which may lack the depth buffer
+//     and so take the rasteriser's other paths), each pixel's R, G and B
+//     must lie within one level (two without the depth buffer) of the range
+//     the reference spans when its texture coordinates and its vertices are
+//     nudged by 1/32 of a texel and of a pixel: roundings a GPU would make
+//     differently anyway, but not a wrong texel, a shifted or missing quad,
+//     another blend or another colour (TheToleranceCatchesBrokenDraws).
 //
 // Needs a display: run by with_xvfb.sh, which starts a private Xvfb.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +41,7 @@
 #include "game/world/stagestate.h"
 #include "platform/sdl/sdl_hooks.h"
 #include "platform/tarn2.h"
+#include "platform/tarn_screen.h"
 #include "settings/sysinfo.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/wav_builder.h"
@@ -68,6 +81,9 @@ public:
         writeDepth("palette.bmp", 8);
         writeDepth("deep.bmp", 32);
         GH::load();
+        // Drawn into the picture's own buffer even at 1x, as every scaled
+        // window on a software renderer is.
+        Tarn_setPictureMode(TARN_PICTURE_SCALED);
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, false);
         loadResources();
         recordOpeningBlend();
@@ -173,16 +189,53 @@ private:
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new RenderEnvironment);
 
 struct Frame {
-    std::vector<unsigned char> pixels;
+    std::vector<unsigned char> pixels;  // RGBA rows, bottom-up
     long drawCalls = 0;
     double filled = 0;  // pixels' worth of batched polygons
 };
 
 void noiseBackdrop();
 
-Frame render(bool immediate, const std::function<void()>& scene) {
+// Where a frame is drawn: the game's own picture (whatever the window or
+// the picture's buffer has), or the test's frame buffer object with a depth
+// buffer, the configuration the reference path was always drawn in.
+enum class Target { Game, Reference };
+
+struct ReferenceBuffer {
+    GLuint fbo = 0, colour = 0, depth = 0;
+    void bind() {
+        if (fbo == 0) {
+            const int w = Tarn_getScreenWidth(), h = Tarn_getScreenHeight();
+            glGenFramebuffers(1, &fbo);
+            glGenRenderbuffers(1, &colour);
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, colour);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      colour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum{GL_FRAMEBUFFER_COMPLETE});
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    }
+} referenceBuffer;
+
+// The game picture's own buffer: 0 for the window, or the buffer the
+// backend draws its 1x picture into.
+GLint gameBuffer() {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    return bound;
+}
+
+Frame render(bool immediate, const std::function<void()>& scene, Target target = Target::Game) {
     tarn_sdl::setImmediateDrawing(immediate);
     tarn_sdl::flushDrawing();  // the last frame shown
+    const GLint game = gameBuffer();
+    if (target == Target::Reference) referenceBuffer.bind();
     // Whatever the last frame left: a clear left out shows.
     Tarn_setScreenOffset(3, 2);
     noiseBackdrop();
@@ -201,42 +254,135 @@ Frame render(bool immediate, const std::function<void()>& scene) {
     f.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, f.pixels.data());
+    if (target == Target::Reference) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(game));
     Tarn_swapBuffers();
     Tarn_setScreenOffset(0, 0);
     return f;
 }
 
-// Draws the scene both ways; returns the batched frame's draw calls (and
-// its filled pixels through filled).
-long expectSamePixels(const std::function<void()>& scene, const char* what,
-                      double* filled = nullptr) {
-    const Frame reference = render(true, scene);
-    const Frame batched = render(false, scene);
-    if (filled != nullptr) *filled = batched.filled;
-    const int w = Tarn_getScreenWidth();
-    long differing = 0;
-    std::string first;
-    for (std::size_t i = 0; i < reference.pixels.size(); i += 4) {
-        if (std::equal(reference.pixels.begin() + static_cast<long>(i),
-                       reference.pixels.begin() + static_cast<long>(i) + 4,
-                       batched.pixels.begin() + static_cast<long>(i)))
+// What the reference path draws with its texture coordinates and its
+// vertices nudged by 1/32 of a texel and of a pixel along each axis: per
+// pixel and channel (R, G, B) the lowest and highest value of the nine.
+struct Span {
+    std::vector<unsigned char> low, high;
+    Frame plain;
+};
+
+Span referenceSpan(const std::function<void()>& scene) {
+    constexpr float d = 1.0f / 32;
+    const float nudges[9][4] = {{0, 0, 0, 0},  {d, d, 0, 0},   {d, -d, 0, 0},
+                                {-d, d, 0, 0}, {-d, -d, 0, 0}, {0, 0, d, d},
+                                {0, 0, d, -d}, {0, 0, -d, d},  {0, 0, -d, -d}};
+    Span span;
+    for (const auto& n : nudges) {
+        tarn_sdl::setReferenceNudge(n[0], n[1], n[2], n[3]);
+        Frame f = render(true, scene, Target::Reference);
+        tarn_sdl::setReferenceNudge(0, 0, 0, 0);
+        if (span.low.empty()) {
+            span.low = span.high = f.pixels;
+            span.plain = std::move(f);
             continue;
-        if (differing++ < 5) {
+        }
+        for (std::size_t i = 0; i < f.pixels.size(); ++i) {
+            span.low[i] = std::min(span.low[i], f.pixels[i]);
+            span.high[i] = std::max(span.high[i], f.pixels[i]);
+        }
+    }
+    return span;
+}
+
+// How far a value may lie outside the span: one level, two where the game's
+// picture has no depth buffer (the rasteriser then takes rectangles and
+// texel-for-pixel copies down paths of their own, with their own roundings).
+int gameTolerance() {
+    tarn_sdl::flushDrawing();
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return bits == 0 ? 2 : 1;
+}
+
+// The pixels of a frame outside the span by more than tolerance in R, G or
+// B (alpha is left out: the window has no alpha bits to show); the first
+// few described.
+long outsideSpan(const Span& span, const Frame& f, int tolerance, std::string* first = nullptr) {
+    const int w = Tarn_getScreenWidth();
+    long count = 0;
+    for (std::size_t i = 0; i < f.pixels.size(); i += 4) {
+        bool out = false;
+        for (std::size_t c = i; c < i + 3; ++c)
+            out = out || f.pixels[c] + tolerance < span.low[c] ||
+                  f.pixels[c] > span.high[c] + tolerance;
+        if (!out) continue;
+        if (count++ < 5 && first != nullptr) {
+            const int p = static_cast<int>(i / 4);
+            char text[128];
+            std::snprintf(text, sizeof text, " (%d,%d) %d,%d,%d not in %d-%d,%d-%d,%d-%d", p % w,
+                          Tarn_getScreenHeight() - 1 - p / w, f.pixels[i], f.pixels[i + 1],
+                          f.pixels[i + 2], span.low[i], span.high[i], span.low[i + 1],
+                          span.high[i + 1], span.low[i + 2], span.high[i + 2]);
+            *first += text;
+        }
+    }
+    return count;
+}
+
+// Pixels whose four bytes differ (alpha too: both are drawn into the test's
+// own buffer, which keeps it).
+long differingPixels(const Frame& a, const Frame& b, std::string* first) {
+    const int w = Tarn_getScreenWidth();
+    long count = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); i += 4) {
+        if (std::equal(a.pixels.begin() + static_cast<long>(i),
+                       a.pixels.begin() + static_cast<long>(i) + 4,
+                       b.pixels.begin() + static_cast<long>(i)))
+            continue;
+        if (count++ < 5) {
             const int p = static_cast<int>(i / 4);
             char text[96];
-            std::snprintf(text, sizeof text, " (%d,%d) %d,%d,%d vs %d,%d,%d", p % w,
-                          Tarn_getScreenHeight() - 1 - p / w, reference.pixels[i],
-                          reference.pixels[i + 1], reference.pixels[i + 2], batched.pixels[i],
-                          batched.pixels[i + 1], batched.pixels[i + 2]);
-            first += text;
+            std::snprintf(text, sizeof text, " (%d,%d) %d,%d,%d,%d vs %d,%d,%d,%d", p % w,
+                          Tarn_getScreenHeight() - 1 - p / w, a.pixels[i], a.pixels[i + 1],
+                          a.pixels[i + 2], a.pixels[i + 3], b.pixels[i], b.pixels[i + 1],
+                          b.pixels[i + 2], b.pixels[i + 3]);
+            *first += text;
         }
+    }
+    return count;
+}
+
+enum class Rule {
+    Tolerance,  // the game's picture within the nudged reference's span
+    Exact,      // many stacked translucent layers: roundings compound, so
+                // such scenes are checked only on the reference path
+};
+
+// Draws the scene on the reference path (plain and nudged) and batched:
+// the batched frame in the reference configuration must be the reference
+// exactly (the batch repeats OpenGL's own arithmetic), and unless the rule
+// is Exact the game's own picture must lie within the tolerance of the
+// span. Returns the batched frame's draw calls (and its filled pixels
+// through filled).
+long expectSamePixels(const std::function<void()>& scene, const char* what,
+                      double* filled = nullptr, Rule rule = Rule::Tolerance) {
+    const Span span = referenceSpan(scene);
+    const Frame& reference = span.plain;
+    const Frame batched = render(false, scene, Target::Reference);
+    if (filled != nullptr) *filled = batched.filled;
+    std::string first;
+    EXPECT_EQ(differingPixels(reference, batched, &first), 0)
+        << what << ": the batched path's pixels differ, first at" << first;
+    if (rule == Rule::Tolerance) {
+        const Frame game = render(false, scene);
+        first.clear();
+        const int tolerance = gameTolerance();
+        EXPECT_EQ(outsideSpan(span, game, tolerance, &first), 0)
+            << what << ": the picture leaves the reference's span by more than " << tolerance
+            << ", first at" << first;
     }
     // Something was drawn at all.
     long lit = 0;
     for (std::size_t i = 0; i < reference.pixels.size(); i += 4)
         lit += reference.pixels[i] | reference.pixels[i + 1] | reference.pixels[i + 2] ? 1 : 0;
     EXPECT_GT(lit, 500) << what;
-    EXPECT_EQ(differing, 0) << what << ": pixels differ, first at" << first;
     EXPECT_LE(batched.drawCalls, reference.drawCalls) << what;
     return batched.drawCalls;
 }
@@ -290,6 +436,51 @@ TEST(BatchPixels, EveryBlendModeOverNoise) {
             Tarn_drawTexture("holes", 500, 400, 0, 0, 0, 0, 1, 1, 0, 255, 255, 255, 128);
         },
         "blend modes");
+}
+
+// Deliberate faults on single quads, each of which the tolerance must
+// catch: the scene drawn right is the reference, the faulty one the game's
+// picture.
+TEST(BatchPixels, TheToleranceCatchesBrokenDraws) {
+    enum Fault { None, WrongCell, OnePixel, HalfPixel, Missing, OtherBlend, Darker, TexelOff };
+    struct Quad {
+        const char* what;
+        float x, y, scale, angle;
+    };
+    const Quad quads[] = {{"texel for pixel", 200, 120, 1, 0},
+                          {"turned, scaled", 420, 300, 1.5f, 30}};
+    struct Case {
+        Fault fault;
+        const char* what;
+    };
+    const Case cases[] = {{WrongCell, "wrong cell"},     {OnePixel, "1 px shift"},
+                          {HalfPixel, "0.5 px shift"},   {Missing, "missing quad"},
+                          {OtherBlend, "another blend"}, {Darker, "colour x 0.75"},
+                          {TexelOff, "texels one off"}};
+    const int tolerance = gameTolerance();
+    for (const Quad& quad : quads) {
+        auto scene = [&quad](Fault fault) {
+            noiseBackdrop();
+            Tarn_setBlend(fault == OtherBlend ? BLEND_ADD : BLEND_ALPHA);
+            const int c = fault == Darker ? 255 * 3 / 4 : 255;
+            const float shift = fault == OnePixel ? 1 : fault == HalfPixel ? 0.5f : 0;
+            const int srcX = fault == WrongCell ? 104 : fault == TexelOff ? 65 : 64;
+            if (fault != Missing)
+                Tarn_drawTexture("noise", quad.x + shift, quad.y, srcX, 32, 40, 30, quad.scale,
+                                 quad.scale, quad.angle, c, c, c, 200);
+            // A neighbour that stays right.
+            Tarn_setBlend(BLEND_ALPHA);
+            Tarn_drawTexture("holes", quad.x - 60, quad.y + 40, 0, 0, 48, 40, 1, 1, 0, 255, 255,
+                             255, 255);
+        };
+        const Span span = referenceSpan([&] { scene(None); });
+        EXPECT_EQ(outsideSpan(span, render(false, [&] { scene(None); }), tolerance), 0)
+            << quad.what;
+        for (const Case& c : cases) {
+            EXPECT_GT(outsideSpan(span, render(false, [&] { scene(c.fault); }), tolerance), 0)
+                << quad.what << ": " << c.what << " passed";
+        }
+    }
 }
 
 TEST(BatchPixels, RotationsSourceRectanglesScalesAndOffsets) {
@@ -653,6 +844,87 @@ TEST(BatchPixels, TheBatchedFrameAllocatesNothing) {
         allocations = alloc_counter::count();
     }
     EXPECT_EQ(allocations, 0u);
+}
+
+// On a desktop with room for a 2x window (its own run, on a 1920 x 1080
+// screen): scaled, the window shows the 1x picture with every pixel doubled
+// and F12 saves that picture; native, the window is drawn at its own scale
+// and F12 still saves the game's size. The pointer maps to game pixels the
+// same way in both.
+TEST(PictureScale, ScaledShowsThePictureDoubledAndBothSaveTheGamesSize) {
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    const int w = Tarn_getScreenWidth(), h = Tarn_getScreenHeight();
+    if (screen->w != 2 * w || screen->h != 2 * h) GTEST_SKIP() << "needs a 2x window";
+    auto scene = [] {
+        noiseBackdrop();
+        Tarn_setBlend(BLEND_ALPHA);
+        Tarn_drawTexture("holes", 200, 120, 0, 0, 48, 40, 1.5f, 1.5f, 30, 255, 200, 160, 230);
+        Tarn_drawText("SCALE 0.5", 300, 300, 0.5f, 255, 255, 255, 255);
+    };
+    struct Shown {
+        std::vector<unsigned char> window, shot;
+    };
+    auto show = [&](int mode) {
+        Tarn_setPictureMode(mode);
+        tarn_sdl::setImmediateDrawing(false);
+        Tarn_clearScreen();
+        scene();
+        Tarn_swapBuffers();  // the picture reaches the window's back buffer
+        Shown s;
+        GLint game = gameBuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint depthBits = -1;
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        EXPECT_EQ(depthBits, 0) << "the game never tests depth";
+        s.window.resize(static_cast<std::size_t>(screen->w) * screen->h * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, screen->w, screen->h, GL_RGB, GL_UNSIGNED_BYTE, s.window.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(game));
+        std::remove("tarnshot.bmp");
+        Tarn_screenShot();
+        SDL_Surface* shot = SDL_LoadBMP("tarnshot.bmp");
+        EXPECT_NE(shot, nullptr);
+        if (shot == nullptr) return s;
+        EXPECT_EQ(shot->w, w);
+        EXPECT_EQ(shot->h, h);
+        // Bottom-up RGB rows, as the window's.
+        s.shot.resize(static_cast<std::size_t>(w) * h * 3);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch +
+                                   x * shot->format->BytesPerPixel;
+                Uint32 v = 0;
+                for (int i = 0; i < shot->format->BytesPerPixel; ++i) v |= Uint32{p[i]} << 8 * i;
+                unsigned char* out = &s.shot[3 * (static_cast<std::size_t>(h - 1 - y) * w + x)];
+                SDL_GetRGB(v, shot->format, &out[0], &out[1], &out[2]);
+            }
+        SDL_FreeSurface(shot);
+        // The pointer over game pixel (100, 50), wherever the window puts it.
+        SDL_WarpMouse(2 * 100 + 1, 2 * 50 + 1);
+        SDL_PumpEvents();
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        EXPECT_EQ(tarn::windowToGame(mx, 0, 2.0f, w), 100);
+        return s;
+    };
+    auto doubledDiffers = [&](const Shown& s) {
+        long differing = 0;
+        for (int y = 0; y < screen->h; ++y)
+            for (int x = 0; x < screen->w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    differing += s.window[3 * (static_cast<std::size_t>(y) * screen->w + x) + c] !=
+                                 s.shot[3 * (static_cast<std::size_t>(y / 2) * w + x / 2) + c];
+        return differing;
+    };
+    const Shown scaled = show(TARN_PICTURE_SCALED);
+    ASSERT_FALSE(scaled.shot.empty());
+    EXPECT_EQ(doubledDiffers(scaled), 0);
+    const Shown native = show(TARN_PICTURE_NATIVE);
+    ASSERT_FALSE(native.shot.empty());
+    // Drawn at 2x: the turned quad's edges and the small text have pixels
+    // of their own.
+    EXPECT_GT(doubledDiffers(native), 0);
+    Tarn_setPictureMode(TARN_PICTURE_SCALED);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Runs a command on a private Xvfb server of its own (a free display number,
-# 1024x768x24), with the dummy audio driver, and stops the server afterwards.
+# 1024x768x24, or RUNELLE_XVFB_SCREEN), with the dummy audio driver, and
+# stops the server afterwards.
 #   with_xvfb.sh COMMAND [ARGS...]
 set -u
 log=$(mktemp "${TMPDIR:-/tmp}/runelle2-xvfb.XXXXXX")
@@ -20,7 +21,7 @@ n=$((200 + RANDOM % 400))
 for attempt in $(seq 1 50); do
     n=$((n + 1))
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-    Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >"$log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${RUNELLE_XVFB_SCREEN:-1024x768x24}" -noreset -nolisten tcp >"$log" 2>&1 &
     xvfb_pid=$!
     for i in $(seq 1 100); do
         kill -0 "$xvfb_pid" 2>/dev/null || break

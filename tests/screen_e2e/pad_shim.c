@@ -3,7 +3,8 @@
  * pseudo-terminal that speaks the Linux joystick protocol (struct js_event);
  * SDL opens it from SDL_JOYSTICK_DEVICE but, a terminal not answering the
  * joystick ioctls, would give it SDL's default of two buttons. For that one
- * device this answers them as a pad of 2 axes and PAD_BUTTONS buttons would;
+ * device this answers them (the version the game asks before SDL opens it,
+ * then SDL's) as a pad of 2 axes and PAD_BUTTONS buttons would;
  * every other call goes to the C library. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -28,6 +29,10 @@ int ioctl(int fd, unsigned long request, ...) {
     va_end(args);
     if (isPad(fd)) {
         const char* count = getenv("PAD_BUTTONS");
+        if (request == JSIOCGVERSION) {
+            *(unsigned int*)arg = JS_VERSION;
+            return 0;
+        }
         if (request == JSIOCGAXES) {
             *(unsigned char*)arg = 2;
             return 0;

@@ -3,35 +3,37 @@
 // a 1024 x 512 sheet keyed by (0, 255, 0), drawn whole at (0, 0) over the
 // dimmed stage.
 //
-// The screen prints row i (i = 0 to 6: shots, chain, reflections, warps,
-// limit left, clear time, damage) at y = 70 + 44 i: the grade letter at
-// (350, y) at scale 0.5, the count in the digit font centred from (453,
-// y + 32), the partial score from (585, y) at scale 0.8; the total at (145,
-// 432) at scale 1 and the medal centred on (598, 410). Each row gets a bar
+// The panels lie where result_layout.h says, around every text the screen
+// prints with room to spare: one table for the seven rows, each row a band
 // with its caption and pictogram left of x 340 and dark wells under the
-// letter and the count. The picture is opaque edge to edge: a dark backdrop
-// fills the room between the bars, so neither the stage nor its HUD shows
+// letter and the count; the total's panel and the medal's seat centred on
+// (598, 410) below it. The picture is opaque edge to edge: a dark backdrop
+// fills the room around the panels, so neither the stage nor its HUD shows
 // through and competes with the numbers.
 #include <string>
 
 #include "tools/screenart/pictograms.h"
+#include "tools/screenart/result_layout.h"
 #include "tools/screenart/screens.h"
 
 namespace screenart {
 
 using namespace artkit;
+namespace layout = result_layout;
 
 namespace {
 
-constexpr int kRowY0 = 70, kRowStep = 44;
-
-void well(cairo_t* cr, double x, double y, double w, double h) {
-    roundedRectPath(cr, x, y, w, h, 4);
+void well(cairo_t* cr, const layout::Box& b) {
+    roundedRectPath(cr, b.x, b.y, b.w, b.h, b.radius);
     setColour(cr, hex(0x050816));
     cairo_fill_preserve(cr);
     setColour(cr, hex(0x3a4a80));
-    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_width(cr, layout::kWellRimWidth);
     cairo_stroke(cr);
+}
+
+void boxPanel(cairo_t* cr, const layout::Box& b, Rgb top, Rgb bottom, Rgb rim) {
+    screenart::panel(cr, b.x, b.y, b.w, b.h, b.radius, top, bottom, rim, layout::kPanelRimWidth);
 }
 
 void rowPictogram(cairo_t* cr, int row, double x, double y) {
@@ -86,30 +88,41 @@ Image resultPicture() {
     panel(cr, 16, 6, 292, 50, 14, kPanelTop, kPanelBottom, kPanelRim);
     useFont(cr, sansBold(), 34);
     drawText(cr, "RESULT", 34, 45, 0, kHighlight, kInk, 2.2);
-    // Column heads just above the first row.
+    // Column heads just above the table.
     useFont(cr, sansBold(), 12);
-    drawText(cr, "GRADE", 358, 66, 0.5, kText, kInk, 1.6);
-    drawText(cr, "COUNT", 447, 66, 0, kText, kInk, 1.6);
-    drawText(cr, "SCORE", 585, 66, 0, kText, kInk, 1.6);
+    drawText(cr, "GRADE", 358, 59, 0.5, kText, kInk, 1.6);
+    drawText(cr, "COUNT", 447, 59, 0, kText, kInk, 1.6);
+    drawText(cr, "SCORE", 585, 59, 0, kText, kInk, 1.6);
 
     const char* captions[7] = {"SHOTS",      "MAX CHAIN",  "REFLECTIONS", "WARPS",
                                "LIMIT LEFT", "CLEAR TIME", "DAMAGE"};
-    for (int i = 0; i < 7; ++i) {
-        const double y = kRowY0 + kRowStep * i;
-        const Rgb top = i % 2 ? hex(0x22346e) : hex(0x283c7c);
-        panel(cr, 16, y - 3, 608, 43, 10, top, kPanelBottom, hex(0x5a8ad0), 2);
+    const layout::Box& t = layout::kTable;
+    boxPanel(cr, t, kPanelTop, kPanelBottom, hex(0x5a8ad0));
+    // Every other row a lighter band, inside the rim.
+    cairo_save(cr);
+    roundedRectPath(cr, t.x + t.rim, t.y + t.rim, t.w - 2 * t.rim, t.h - 2 * t.rim,
+                    t.radius - t.rim);
+    cairo_clip(cr);
+    for (int i = 0; i < layout::kRows; i += 2) {
+        cairo_rectangle(cr, t.x, layout::rowY(i) - 2, t.w, 44);
+        setColour(cr, hex(0x283c7c));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    for (int i = 0; i < layout::kRows; ++i) {
+        const double y = layout::rowY(i);
         rowPictogram(cr, i, 42, y + 18.5);
         useFont(cr, sansBold(), 20);
         drawText(cr, captions[i], 66, y + 27, 0, kText, kInk, 2);
-        well(cr, 345, y - 0.5, 26, 26);
-        well(cr, 440, y + 22, 128, 18);
+        well(cr, layout::letterWell(i));
+        well(cr, layout::countWell(i));
     }
     // Total and the medal's seat.
-    panel(cr, 16, 424, 528, 52, 12, kPanelTop, kPanelBottom, kPanelRim);
+    boxPanel(cr, layout::kTotal, kPanelTop, kPanelBottom, kPanelRim);
     useFont(cr, sansBold(), 24);
     drawText(cr, "TOTAL", 28, 460, 0, kHighlight, kInk, 2);
-    circlePath(cr, 598, 410, 30);
-    setRadial(cr, 598, 410, 0, 30, {{0, hex(0x1a2450)}, {1, hex(0x080c22)}});
+    circlePath(cr, 598, 410, 28);
+    setRadial(cr, 598, 410, 0, 28, {{0, hex(0x1a2450)}, {1, hex(0x080c22)}});
     cairo_fill_preserve(cr);
     setColour(cr, kInk);
     cairo_set_line_width(cr, 6);

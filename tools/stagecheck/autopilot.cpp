@@ -15,6 +15,7 @@
 #include "game/world/pools.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
+#include "tools/stagecheck/grid_spot.h"
 #include "tools/stagecheck/headless_runner.h"
 
 namespace runner {
@@ -35,6 +36,13 @@ bool isPlaying(int state) {
 }
 
 }  // namespace
+
+Autopilot::Autopilot(HeadlessRunner& run, PilotProfile profile, uint64_t seed)
+    : run(run), profile(profile), rng(seed * 0x9e3779b97f4a7c15ull + 1) {
+    if (profile == PilotProfile::FirstRun) sights = std::make_unique<Sight[]>(kMemory);
+}
+
+Autopilot::~Autopilot() = default;
 
 float Autopilot::uniform() {
     rng ^= rng << 13;
@@ -80,13 +88,8 @@ bool Autopilot::inDanger() const {
 }
 
 void Autopilot::safestSpot(float& x, float& y) const {
-    float best = -std::numeric_limits<float>::max();
-    const float w = static_cast<float>(GH::WIDTH);
-    const float h = static_cast<float>(GH::HEIGHT);
-    for (int i = 1; i < 12; ++i) {
-        for (int j = 1; j < 9; ++j) {
-            const float cx = w * i / 12;
-            const float cy = h * j / 9;
+    safestGridSpot(
+        [](float cx, float cy) {
             float clearance = std::numeric_limits<float>::max();
             for (const Bullet& b : *bulletManager) {
                 if (!b.exists) continue;
@@ -99,16 +102,9 @@ void Autopilot::safestSpot(float& x, float& y) const {
                 if (!e.exists || e.isBlown()) continue;
                 clearance = std::fmin(clearance, distance(cx, cy, e.x, e.y) - e.width * 1.5f);
             }
-            // Between equals, stay near the middle where there is room to
-            // move on.
-            const float score = std::fmin(clearance, 200) - distance(cx, cy, w / 2, h / 2) * 0.05f;
-            if (score > best) {
-                best = score;
-                x = cx;
-                y = cy;
-            }
-        }
-    }
+            return clearance;
+        },
+        x, y);
 }
 
 bool Autopilot::absorbTarget(float& x, float& y) const {
@@ -262,6 +258,16 @@ void Autopilot::step() {
     if (run.currentScene() != 1 || !isPlaying(run.main().state)) {
         run.setButtons(0);
         lastButtons = 0;
+        return;
+    }
+    if (profile == PilotProfile::FirstRun) {
+        look(sights[frame % kMemory]);
+        // What it acts on now it saw a reaction time ago; before the first
+        // reaction time has passed it has seen nothing.
+        const int age = frame >= delay ? delay : -1;
+        Intent i = age < 0 ? Intent{lastX, lastY} : decideFirstRun(sights[(frame - age) % kMemory]);
+        frame += 1;
+        press(i);
         return;
     }
     const Intent now = decide();

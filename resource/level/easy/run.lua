@@ -11,6 +11,12 @@
 -- three minutes: the bananas the item carriers drop (and the small ones every
 -- chain of x4 or more throws out) carry the player to the boss. A hit
 -- costs 2 s, and 1 s more while the player is still reeling.
+--
+-- Made to be cleared on a first try: someone who only blasts whatever is
+-- nearest, never catches, and sees the bullets late still gets through.
+-- A wave that is not cleared moves on after seven seconds (the stragglers
+-- stay and give the next wave something to be knocked into), and the two
+-- bosses hold only what a few stray knocks and reflections take off.
 
 -- Ends this turn; the next one comes `frames` frames later.
 local function wait(frames)
@@ -25,6 +31,9 @@ local function waitClear(frames)
   coroutine.yield()
 end
 
+-- How long a wave waits for the player before the next one comes.
+local WAVE = 420
+
 ---------------------------------------------------------------------------
 -- Rules of the stage
 ---------------------------------------------------------------------------
@@ -32,6 +41,7 @@ RANK(0)
 LIMIT(90)
 -- An item-carrying drifter drops into the middle when the clock runs down
 -- past these marks.
+BANANA(60)
 BANANA(40)
 BANANA(20)
 DMG1_VAL(2)
@@ -50,9 +60,9 @@ ENEMY_HP(4, 20)    -- dasher
 ENEMY_HP(5, 20)    -- homing spinner
 ENEMY_HP(6, 20)    -- mine
 ENEMY_HP(15, 4000) -- hunter (not in this stage)
-ENEMY_HP(16, 3000) -- the gunship, boss
+ENEMY_HP(16, 350)  -- the gunship, boss
 ENEMY_HP(17, 2000) -- carrier (not in this stage)
-ENEMY_HP(18, 1200) -- the lancer, mid-boss
+ENEMY_HP(18, 120)  -- the lancer, mid-boss
 
 -- Slow fade-ins: the player sees every wave coming.
 APPEAR(90)
@@ -65,17 +75,17 @@ BGM("stage1.ogg")
 -- fourth carries a banana.
 wait(30)
 FMF("line.fmf")
-waitClear(900)
+waitClear(WAVE)
 
 -- A V of seven; the tip carries a banana.
 wait(30)
 FMF("vee.fmf")
-waitClear(900)
+waitClear(WAVE)
 
 -- A staircase from the upper left down to the lower right.
 wait(30)
 FMF("stairs.fmf")
-waitClear(900)
+waitClear(WAVE)
 
 ---------------------------------------------------------------------------
 -- Wave 1: two turrets in the upper corners, each with two drifters to knock
@@ -83,7 +93,7 @@ waitClear(900)
 ---------------------------------------------------------------------------
 wait(60)
 FMF("turrets.fmf")
-waitClear(1500)
+waitClear(WAVE)
 
 ---------------------------------------------------------------------------
 -- Wave 2: two dashers on the flanks. They spin up, lock on and charge;
@@ -95,14 +105,14 @@ ENEMY(4, 540, 240)
 ENEMY(1, 260, 160)
 ENEMY(1, 380, 160)
 ENEMY(1, 320, 330, 1)
-waitClear(1500)
+waitClear(WAVE)
 
 ---------------------------------------------------------------------------
 -- Wave 3: eight drifters in a ring around the player.
 ---------------------------------------------------------------------------
 wait(60)
 FMF("ring.fmf")
-waitClear(1200)
+waitClear(WAVE)
 
 ---------------------------------------------------------------------------
 -- Wave 4: three homing spinners come in from the top; drifters scattered
@@ -115,14 +125,14 @@ ENEMY(5, 480, 80)
 ENEMY(1, 200, 360)
 ENEMY(1, 440, 360)
 ENEMY(1, 320, 240, 1)
-waitClear(1500)
+waitClear(WAVE)
 
 ---------------------------------------------------------------------------
 -- Wave 5: a turret in each of two clusters of drifters, left and right.
 ---------------------------------------------------------------------------
 wait(60)
 FMF("pincer.fmf")
-waitClear(1500)
+waitClear(WAVE)
 
 ---------------------------------------------------------------------------
 -- Wave 6: a turret in the middle with homing spinners above and below and
@@ -136,7 +146,7 @@ ENEMY(1, 180, 200)
 ENEMY(1, 460, 200, 1)
 ENEMY(1, 250, 300)
 ENEMY(1, 390, 300)
-waitClear(1500)
+waitClear(WAVE)
 
 ---------------------------------------------------------------------------
 -- Mid-boss: the lancer. Every six seconds it fires a missile with a
@@ -149,10 +159,10 @@ APPEAR(100)
 ENEMY(18, 320, 110, 2)
 ENEMY(1, 200, 320, 1)
 ENEMY(1, 440, 320)
-waitClear(1800)
--- Whether the lancer is down or only alone, give the player a while with
+waitClear(WAVE)
+-- Whether the lancer is down or only alone, give the player a moment with
 -- it before the waves come back.
-wait(300)
+wait(120)
 APPEAR(90)
 
 ---------------------------------------------------------------------------
@@ -161,7 +171,7 @@ APPEAR(90)
 ---------------------------------------------------------------------------
 BACK(5, 40)
 FMF("cross.fmf")
-waitClear(1500)
+waitClear(WAVE)
 
 ---------------------------------------------------------------------------
 -- Wave 8: dashers from the four corners with drifters in a cross between
@@ -177,7 +187,7 @@ ENEMY(1, 320, 360, 1)
 wait(120)
 ENEMY(4, 560, 80)
 ENEMY(4, 80, 400)
-waitClear(1500)
+waitClear(WAVE)
 
 ---------------------------------------------------------------------------
 -- Wave 9: everything at once: a gate of three turrets with drifters in the
@@ -187,7 +197,7 @@ wait(60)
 FMF("gate.fmf")
 ENEMY(4, 60, 400)
 ENEMY(4, 580, 400)
-waitClear(1800)
+waitClear(WAVE)
 
 ---------------------------------------------------------------------------
 -- Wave 10: the V comes back, with two dashers behind it.
@@ -196,7 +206,7 @@ wait(60)
 FMF("vee.fmf")
 ENEMY(4, 120, 420)
 ENEMY(4, 520, 420)
-waitClear(1800)
+waitClear(WAVE)
 
 ---------------------------------------------------------------------------
 -- Boss: the gunship with four turret escorts (the outer two carry

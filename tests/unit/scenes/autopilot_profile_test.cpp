@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The two autopilot profiles against one bullet and against a crowd: the
+// The autopilot profiles against one bullet and against a crowd: the
 // expert warps away at the last moment, the new player only after a
 // person's reaction time and never from a bullet about to land; the new
 // player fires on a rhythm of its own, not on every frame the aim is ready.
+// The first run warps late, cannot see through an explosion's flash and
+// never warps onto a knocked enemy to catch it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "game/effects/particle.h"
 #include "game/enemies/enemy.h"
 #include "game/objects/bullet.h"
 #include "game/objects/player.h"
@@ -55,11 +58,18 @@ protected:
     // A bullet from the left that reaches the player `frames` frames from
     // now; the frames until the pilot warps (-1: it never did before the
     // bullet arrived).
-    int warpAfter(PilotProfile profile, int frames) {
+    int warpAfter(PilotProfile profile, int frames, bool flash = false) {
         Autopilot pilot(*run, profile, 5);
         const Player& p = *run->main().player;
         Bullet* b = Bullet::create(p.x - 4.0f * frames - p.width, p.y, 0, 4, 0, 0);
         EXPECT_NE(b, nullptr);
+        // An explosion over the whole field, at full brightness for its
+        // first 30 frames.
+        if (flash) {
+            EXPECT_NE(Particle::create("destroy", 320, 240, 2000, 2000, 0, 0, 60 + frames,
+                                       {255, 255, 255}, "", 0, 0),
+                      nullptr);
+        }
         for (int f = 0; f < frames + 2; ++f) {
             pilot.step();
             if (pilot.warpPresses > 0) return f;
@@ -87,6 +97,40 @@ TEST_F(PilotTest, TheNewPlayerWarpsAfterAReactionAndFreezesUnderALateBullet) {
     EXPECT_GE(warpAfter(PilotProfile::Expert, 8), 0);
     start();
     EXPECT_EQ(warpAfter(PilotProfile::NewPlayer, 8), -1);
+}
+
+TEST_F(PilotTest, TheFirstRunWarpsLateAndNotFromWhatAFlashHides) {
+    // Half a second away: it sees the bullet 100 to 300 ms late and moves
+    // only once it is about a third of a second from landing.
+    const int first = warpAfter(PilotProfile::FirstRun, 30);
+    EXPECT_GE(first, 30 - 22 + 6);
+    EXPECT_LE(first, 30 - 22 + 18 + 1);
+    // The same bullet inside an explosion's flash: the new player, reading
+    // the game, gets away; the first run never saw it.
+    start();
+    EXPECT_GE(warpAfter(PilotProfile::NewPlayer, 30, true), 0);
+    start();
+    EXPECT_EQ(warpAfter(PilotProfile::FirstRun, 30, true), -1);
+}
+
+TEST_F(PilotTest, OnlyTheFirstRunNeverWarpsToCatch) {
+    // A knocked enemy coming to rest beside the player, nothing else about.
+    for (PilotProfile profile :
+         {PilotProfile::Expert, PilotProfile::NewPlayer, PilotProfile::FirstRun}) {
+        start();
+        Enemy* e = spawnEnemy(1, 420, 240, 0, 0);
+        ASSERT_NE(e, nullptr);
+        e->state = Enemy::Blown;
+        e->vx = 2;
+        e->vy = 0;
+        Autopilot pilot(*run, profile, 3);
+        for (int f = 0; f < 40 && pilot.warpPresses == 0; ++f) {
+            e->vx = 2;  // keep it drifting, knocked
+            pilot.step();
+            run->frame();
+        }
+        EXPECT_EQ(pilot.warpPresses > 0, profile != PilotProfile::FirstRun);
+    }
 }
 
 TEST_F(PilotTest, TheNewPlayerFiresOnAPersonsRhythm) {

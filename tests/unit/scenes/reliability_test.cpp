@@ -129,6 +129,8 @@ TEST(SettingsAtTheirEdges, EveryAcceptedValueKeepsTheStageSound) {
             values = {text == "true" ? "false" : "true"};
         } else if (key == "SE_VOLUME" || key == "BGM_VOLUME") {
             values = {"0", "1", "128"};  // the whole accepted range
+        } else if (key == "PICTURE") {
+            values = {"AUTO", "SCALED", "NATIVE"};
         } else if (text.find('.') != std::string::npos) {
             // 9.2 for 0.92: a factor above 1 makes its speed grow to infinity.
             values = {"0", "9.2", kHugeFloat};

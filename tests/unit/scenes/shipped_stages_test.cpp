@@ -13,9 +13,9 @@
 #include "game/scenes/scenemain.h"
 #include "game/world/stagestate.h"
 #include "settings/sysinfo.h"
-#include "tools/stagecheck/autopilot.h"
 #include "tests/support/headless_runner.h"
 #include "tests/support/stage_play.h"
+#include "tools/stagecheck/autopilot.h"
 
 namespace {
 
@@ -124,6 +124,22 @@ TEST(ShippedStages, TheAutopilotPlaysEachStageToItsEnd) {
             EXPECT_GT(clears, 0) << kNames[d] << " was not cleared in " << runs << " runs";
         }
     }
+}
+
+// EASY is meant for a first try: the first-run pilot (only what it sees,
+// late, blasting whatever is nearest, never catching) clears it in about
+// two runs of three, so eight seeds find a clear.
+TEST(ShippedStages, AFirstRunClearsEasy) {
+    int runs = 0;
+    bool cleared = false;
+    for (int seed = 1; seed <= 8 && !cleared; ++seed) {
+        const runner::StageRun r = runner::playShippedStage(
+            EASY, static_cast<uint64_t>(seed), "", 400 * 60, runner::PilotProfile::FirstRun);
+        runs += 1;
+        EXPECT_FALSE(r.failed) << "seed " << seed << ": " << r.failure;
+        cleared = r.cleared;
+    }
+    EXPECT_TRUE(cleared) << "EASY was not cleared in " << runs << " first runs";
 }
 
 }  // namespace

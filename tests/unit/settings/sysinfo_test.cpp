@@ -184,4 +184,33 @@ TEST_F(GHTest, VolumesAreOptionalFullByDefaultAndStrictWhenGiven) {
     }
 }
 
+TEST_F(GHTest, PictureIsOptionalAutoByDefaultAndOneOfThree) {
+    // An older game.ini without the key.
+    ASSERT_EQ(loadError(withLine("PICTURE", "")), "(no error)");
+    EXPECT_EQ(GH::PICTURE, "AUTO");
+    struct Case {
+        const char* value;
+        const char* picture;  // nullptr: refused with the message below
+        const char* error;
+    } cases[] = {
+        {"AUTO", "AUTO", nullptr},
+        {"SCALED", "SCALED", nullptr},
+        {"native", "NATIVE", nullptr},
+        {"Scaled", "SCALED", nullptr},
+        {"", nullptr, "not picture mode value ... 'PICTURE' -> '' (AUTO, SCALED or NATIVE)"},
+        {"2X", nullptr, "not picture mode value ... 'PICTURE' -> '2X' (AUTO, SCALED or NATIVE)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string error =
+            loadError(withLine("PICTURE", std::string("PICTURE = ") + c.value));
+        if (c.picture != nullptr) {
+            EXPECT_EQ(error, "(no error)");
+            EXPECT_EQ(GH::PICTURE, c.picture);
+        } else {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
 }  // namespace
