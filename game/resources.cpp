@@ -72,7 +72,9 @@ void loadResources() {
     loadImages(kDefaultImages);
     for (const ManifestImage& i : kImages) Tarn_loadTexture(i.key, i.file, i.mask);
     for (const Sound& s : kSounds) Tarn_loadWAV(s.key, s.file);
-    for (int i = 1; i <= kVoices; ++i) Tarn_loadWAV("v" + std::to_string(i), voiceFile(i));
+    // Appended rather than "v" + to_string: GCC 12's -Wrestrict misfires on the
+    // inlined concatenation in Release builds.
+    for (int i = 1; i <= kVoices; ++i) Tarn_loadWAV(std::string("v").append(std::to_string(i)), voiceFile(i));
 
     sceneTitle = new SceneTitle();
     sceneMain = new SceneMain();

@@ -58,6 +58,8 @@ void armDrive(const std::string& path) {
         replay::mismatch(run.header, replay::hashStageFolder(stageFolder(run.header.difficulty)),
                          replay::hashSettings());
     if (!why.empty()) throw TarnError("replay: " + why);
+    if (const std::string refused = replay::carriedRefusal(run.header); !refused.empty())
+        throw TarnError("replay: " + refused);
     replay::arm(run, true);
 }
 

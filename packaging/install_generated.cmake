@@ -10,7 +10,8 @@
 #
 # Set by the calling install(CODE): RUNELLE_PACKAGING_SOURCE,
 # RUNELLE_PACKAGING_BINARY, RUNELLE_VERSION, RUNELLE_BINDIR, RUNELLE_DATADIR,
-# RUNELLE_DATAROOTDIR, RUNELLE_DOCDIR, RUNELLE_LIBEXECDIR.
+# RUNELLE_DATAROOTDIR, RUNELLE_DOCDIR, RUNELLE_LIBEXECDIR, and RUNELLE_PART:
+# `program` writes the launcher and the desktop entry, `data` the stamp.
 
 function(runelle_full_path out dir)
   if(IS_ABSOLUTE "${dir}")
@@ -22,11 +23,16 @@ function(runelle_full_path out dir)
 endfunction()
 
 # A Debian package (package.cmake): the launcher and the data folder moved
-# into the games layout, the copyright file and changelog added, the plain
-# licence text dropped (the copyright file carries it).
+# into the games layout, each package's copyright file and changelog added,
+# the plain licence text dropped (the copyright file carries it). Each
+# package is staged apart, so each part moves only what it installed.
+set(package runelle2)
+if(RUNELLE_PART STREQUAL "data")
+  set(package runelle2-data)
+endif()
 if("$ENV{RUNELLE_PACKAGE_LAYOUT}" STREQUAL "debian")
   set(staging "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-  if(NOT RUNELLE_BINDIR STREQUAL "games")
+  if(NOT RUNELLE_BINDIR STREQUAL "games" AND IS_DIRECTORY "${staging}/${RUNELLE_BINDIR}")
     file(GLOB programs "${staging}/${RUNELLE_BINDIR}/*")
     file(MAKE_DIRECTORY "${staging}/games")
     foreach(program ${programs})
@@ -34,17 +40,17 @@ if("$ENV{RUNELLE_PACKAGE_LAYOUT}" STREQUAL "debian")
       file(RENAME "${program}" "${staging}/games/${name}")
     endforeach()
     file(REMOVE_RECURSE "${staging}/${RUNELLE_BINDIR}")
-    set(RUNELLE_BINDIR games)
   endif()
-  if(NOT RUNELLE_DATADIR STREQUAL "share/games")
+  if(NOT RUNELLE_DATADIR STREQUAL "share/games" AND IS_DIRECTORY "${staging}/${RUNELLE_DATADIR}/runelle2")
     file(MAKE_DIRECTORY "${staging}/share/games")
     file(RENAME "${staging}/${RUNELLE_DATADIR}/runelle2" "${staging}/share/games/runelle2")
-    set(RUNELLE_DATADIR share/games)
   endif()
+  set(RUNELLE_BINDIR games)
+  set(RUNELLE_DATADIR share/games)
   file(REMOVE "${staging}/${RUNELLE_DOCDIR}/LICENSE")
   file(INSTALL "${RUNELLE_PACKAGING_BINARY}/debian/copyright"
     "${RUNELLE_PACKAGING_BINARY}/debian/changelog.gz"
-    DESTINATION "${CMAKE_INSTALL_PREFIX}/${RUNELLE_DOCDIR}")
+    DESTINATION "${CMAKE_INSTALL_PREFIX}/share/doc/${package}")
 endif()
 
 runelle_full_path(bin_dir "${RUNELLE_BINDIR}")
@@ -100,22 +106,26 @@ function(runelle_configured out template)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+if(RUNELLE_PART STREQUAL "data")
+  # The stamp: the version and a hash of the installed resource tree, so the
+  # launchers renew the users' links whenever the data changes (an upgrade)
+  # and only then. (A move to another prefix the launcher sees by the path.)
+  set(resource_root "$ENV{DESTDIR}${game_data}/resource")
+  file(GLOB_RECURSE resources LIST_DIRECTORIES false RELATIVE "${resource_root}" "${resource_root}/*")
+  list(SORT resources)
+  set(listing "")
+  foreach(rel ${resources})
+    file(SHA256 "${resource_root}/${rel}" sum)
+    string(APPEND listing "${sum}  ${rel}\n")
+  endforeach()
+  string(SHA256 tree "${listing}")
+  runelle_install_text("${game_data}/installation" "${RUNELLE_VERSION} ${tree}\n")
+  return()
+endif()
+
 runelle_configured(text runelle2.in)
 runelle_install_text("${launcher}" "${text}"
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 runelle_configured(text runelle2.desktop.in)
 runelle_install_text("${dataroot_dir}/applications/runelle2.desktop" "${text}")
 
-# The stamp: the version and a hash of the installed resource tree, so the
-# launchers renew the users' links whenever the data changes (an upgrade) and
-# only then. (A move to another prefix the launcher sees by the path.)
-set(resource_root "$ENV{DESTDIR}${game_data}/resource")
-file(GLOB_RECURSE resources LIST_DIRECTORIES false RELATIVE "${resource_root}" "${resource_root}/*")
-list(SORT resources)
-set(listing "")
-foreach(rel ${resources})
-  file(SHA256 "${resource_root}/${rel}" sum)
-  string(APPEND listing "${sum}  ${rel}\n")
-endforeach()
-string(SHA256 tree "${listing}")
-runelle_install_text("${game_data}/installation" "${RUNELLE_VERSION} ${tree}\n")

@@ -145,24 +145,23 @@ std::string resolveLinks(const std::string& fileName) {
     return path;
 }
 
-void replaceFile(const std::string& fileName, const std::string& content, const std::string& who) {
-    const std::string target = resolveLinks(fileName);
+namespace {
+
+// What the umask leaves of rw-rw-rw-, as a file made by fopen would get.
+mode_t newFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes content to a temporary file made exclusively beside target, with
+// the given mode, on the disk, and renames it over target.
+void replaceAt(const std::string& target, mode_t mode, const std::string& content,
+               const std::string& who) {
     auto fail = [&](const std::string& what, int err) {
         return TarnError(who + ": can't " + what + ": " + std::strerror(err));
     };
     const std::string cannotWrite = "write file '" + target + "'";
-
-    // The mode of the file replaced; a new file gets what the umask leaves
-    // of rw-rw-rw-, as a file made by fopen would.
-    mode_t mode = 0;
-    struct stat st {};
-    if (stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
 
     std::string temp = target + ".XXXXXX";
     const int fd = mkstemp(temp.data());
@@ -193,6 +192,45 @@ void replaceFile(const std::string& fileName, const std::string& content, const 
     }
     if (std::fclose(f) != 0) throw discard(errno);
     if (std::rename(temp.c_str(), target.c_str()) != 0) throw discard(errno);
+}
+
+}  // namespace
+
+void replaceFile(const std::string& fileName, const std::string& content, const std::string& who) {
+    const std::string target = resolveLinks(fileName);
+    // The mode of the file replaced.
+    struct stat st {};
+    const mode_t mode = stat(target.c_str(), &st) == 0 ? st.st_mode & 07777 : newFileMode();
+    replaceAt(target, mode, content, who);
+}
+
+void replaceOwnFile(const std::string& fileName, const std::string& content,
+                    const std::string& who) {
+    mode_t mode = newFileMode();
+    struct stat st {};
+    if (lstat(fileName.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode)) {
+            mode = st.st_mode & 07777;
+        } else if (!S_ISLNK(st.st_mode)) {
+            throw TarnError(who + ": can't write file '" + fileName + "': not a regular file (" +
+                            fileKind(st.st_mode) + ")");
+        }
+        // A link is replaced by the rename itself: rename never follows the
+        // name it replaces.
+    }
+    replaceAt(fileName, mode, content, who);
+}
+
+void makeOwnFolder(const std::string& path, const std::string& who) {
+    auto refuse = [&](const std::string& why) {
+        return TarnError(who + ": can't use folder '" + path + "': " + why);
+    };
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) throw refuse(std::strerror(errno));
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) throw refuse(std::strerror(errno));
+    if (S_ISLNK(st.st_mode)) throw refuse("a symbolic link, not a folder");
+    if (!S_ISDIR(st.st_mode)) throw refuse("not a folder");
+    if (st.st_uid != geteuid()) throw refuse("it belongs to another user");
 }
 
 }  // namespace tarn

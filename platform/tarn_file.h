@@ -68,6 +68,19 @@ int openOwnFile(const char* fileName, bool append);
 // or `who` + ": can't write file 'name'", with the system's reason.
 void replaceFile(const std::string& fileName, const std::string& content, const std::string& who);
 
+// Replaces a file the game owns all at once, like replaceFile, but by the
+// rules of openOwnFile: a symbolic link planted under the name is replaced
+// by the new file, never followed, and anything else there that is not a
+// regular file (a FIFO, a folder) is left alone, with an error
+// `who` + ": can't write file 'name': not a regular file (...)".
+void replaceOwnFile(const std::string& fileName, const std::string& content,
+                    const std::string& who);
+
+// Makes a folder of the game's own (its parent must exist) or checks the one
+// there: a real folder, not a symbolic link, belonging to this user. Raises
+// `who` + ": can't use folder 'path': " and why.
+void makeOwnFolder(const std::string& path, const std::string& who);
+
 // The file a name stands for: the name itself, or where its chain of
 // symbolic links ends (which need not exist yet).
 std::string resolveLinks(const std::string& fileName);

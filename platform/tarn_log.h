@@ -10,8 +10,9 @@ constexpr const char* kRunLog = "run.log";
 
 // Creates or empties run.log in the working directory.
 void clearRunLog();
-// Appends a line to run.log and writes it to standard error: something the
-// run goes on without (standard output is for the reason a run ended).
-void logNotice(const std::string& text);
+// A line for the player about something that does not end the run (records
+// that could not be saved, no sound device): on standard error, and appended to run.log so
+// that it is still there after the window has closed.
+void logNotice(const std::string& line);
 
 }  // namespace tarn

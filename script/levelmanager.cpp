@@ -26,13 +26,9 @@ using namespace levelmanager;
 
 namespace {
 
-// Every length a script sets is kept in a range where the countdown made
-// from it ends and nothing counted from it can overflow; below the range it
-// behaves as the smallest meaningful value.
-constexpr int kMaxStopFrames = 10 * 60;        // hit stops
-constexpr int kMaxStageSeconds = 60 * 60;      // penalties
-constexpr int kMaxStageFrames = 60 * 60 * 60;  // waits, drain period
-constexpr int kMaxFadeMs = 60 * 1000;          // music fade-out
+// Every length a script sets is kept in its range (stagestate.h); below the
+// range it behaves as the smallest meaningful value.
+constexpr int kMaxFadeMs = 60 * 1000;  // music fade-out
 
 int scriptLength(lua_State* L, const char* functionName, int index, int lowest, int highest) {
     return std::clamp(checkNumber(L, functionName, index), lowest, highest);
@@ -48,7 +44,7 @@ int secondsToFrames(int seconds) {
 // absolute name, never one that leaves resource/.
 std::string scriptPath(const char* functionName, const std::string& folder, const char* name) {
     std::string path = folder + "/" + name;
-    if (name[0] == '/' || !isInsideResourceTree(path)) refusePath(functionName, name);
+    if (name[0] == '/' || !staysInResourceTree(path)) refusePath(functionName, name);
     return path;
 }
 
@@ -57,9 +53,8 @@ std::string scriptPath(const char* functionName, const std::string& folder, cons
 
 void appear(lua_State* L) {
     // Any length, 0 and below too (the enemy is active after one update,
-    // its counter one below the length); only the bottom of the int range
-    // is lifted by one, for the appearance counts down once from it.
-    setDefaultAppearTime(std::max(checkNumber(L, "SET_APPEAR_TIMER", 1), INT_MIN + 1));
+    // its counter one below the length).
+    setDefaultAppearTime(std::max(checkNumber(L, "SET_APPEAR_TIMER", 1), kMinAppearFrames));
 }
 
 void enemy(lua_State* L) {
@@ -218,7 +213,11 @@ void LevelManager::load(const std::string& folder) {
     lua->close();
     lua->setLibraries(LIB_MATH);
     lua->setHostName("LevelManager");
-    lua->load(folder + "/run.lua");
+    // The stage folder or its run.lua may be a link: it must land inside a
+    // resource tree too.
+    const std::string script = folder + "/run.lua";
+    if (!linksStayInResourceTree(script)) refusePath("LevelManager", script);
+    lua->load(script);
     for (const HostFunction& f : hostFunctions) lua->registerFunction(f.name, f.function);
 }
 

@@ -9,7 +9,7 @@
 // s = string). Each returns nil. All arguments are checked before anything
 // happens. Lengths are then clamped so that every countdown made from them
 // ends and none overflows (ranges in resource/level/README.md), and file
-// names must stay inside resource/ (isInsideResourceTree):
+// names must stay inside resource/ (staysInResourceTree, script/resourcepath.h):
 //   APPEAR(n frames)            enemies placed later appear over that many frames
 //   ENEMY(n kind, n x, n y [, n attribute])
 //                               places an appearing enemy; with exactly four

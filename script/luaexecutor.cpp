@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <lua.hpp>
-#include <string_view>
 
 #include "platform/tarn2.h"
 #include "script/scriptfile.h"
@@ -51,7 +50,7 @@ const char* refusedPath(lua_State* L, const char* functionName, const char* path
 
 bool allowedPath(const char* path) {
     // Without a name the loaders would read standard input.
-    return path != nullptr && isInsideResourceTree(path);
+    return path != nullptr && staysInResourceTree(path);
 }
 
 int textOnlyLoadfile(lua_State* L) LUA_ENTRY_NOEXCEPT {
@@ -466,34 +465,4 @@ int checkNumber(lua_State* L, const char* functionName, int index) {
 const char* checkString(lua_State* L, const char* functionName, int index) {
     if (lua_type(L, index) != LUA_TSTRING) raiseType(functionName, index, "STRING");
     return lua_tostring(L, index);
-}
-
-bool isInsideResourceTree(std::string_view text) {
-    // Read in place: the loaders call it from inside the interpreter, where
-    // nothing may throw.
-    if (text.empty() || text[0] == '/') return false;
-    int depth = 0;
-    bool inResource = false;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('/', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view part = text.substr(start, end - start);
-        start = end + 1;
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            depth -= 1;
-            // Back at the game folder or above it: outside the tree.
-            if (depth <= 0) inResource = false;
-            if (depth < 0) return false;
-            continue;
-        }
-        if (depth == 0) inResource = part == "resource";
-        depth += 1;
-    }
-    return inResource && depth >= 2;
-}
-
-void refusePath(const char* functionName, const std::string& path) {
-    throw TarnError(std::string(functionName) + "(): refused a path outside resource/: " + path);
 }

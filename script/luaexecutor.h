@@ -40,7 +40,8 @@
 #include <cstddef>
 #include <exception>
 #include <string>
-#include <string_view>
+
+#include "script/resourcepath.h"
 
 // Built as C (RUNELLE_LUA_LONGJMP, set for script/ only), Lua unwinds its
 // errors by longjmp and no C++ exception may pass through its frames at all:
@@ -167,14 +168,6 @@ int runHostFunction(lua_State* L, void (*work)(lua_State* L));
 // the number is truncated toward zero, NaN giving 0 and huge values clamping
 // to the int range.
 int checkNumber(lua_State* L, const char* functionName, int index);
-// Paths a script names (FMF, BGM, BGM2, dofile, loadfile) stay inside the
-// game's resource/ tree: true for a relative path whose first component,
-// after "." and ".." are resolved by name, is resource. Links are not
-// followed: the installed game's resource/ is a tree of links.
-bool isInsideResourceTree(std::string_view path);
-// Raises "<functionName>(): refused a path outside resource/: <path>".
-[[noreturn]] void refusePath(const char* functionName, const std::string& path);
-
 // Exactly a Lua string (a number is rejected), else
 // "<functionName>(): Invalid parameter type. expected <index> to STRING type".
 // The text is valid while the argument is on the stack: use it at once.

@@ -37,6 +37,9 @@ public:
     bool hasKey(const std::string& key) const;
     // The file last loaded (or named to load).
     const std::string& getFileName() const { return fileName; }
+    // Names the file a save with an empty name writes, as a load would,
+    // keeping the values (records that could not be written yet).
+    void setFileName(const std::string& name) { fileName = name; }
 
 private:
     int keyCount = 0;

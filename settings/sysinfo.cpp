@@ -58,6 +58,8 @@ float GH::ENEMY_BLOW_SPEED = 0;
 int GH::ENEMY_KIND_COUNT = 0;
 int GH::ENEMY_BASE_DAMAGE = 0;
 bool GH::ENEMY_HP_STRING = false;
+int GH::FILE_MAIN_REFLECT_TIMER = 0;
+int GH::FILE_MAIN_ATTACK_TIMER = 0;
 std::vector<int> GH::ENEMY_SIZE;
 std::vector<int> GH::ENEMY_SCORE;
 std::vector<float> GH::ENEMY_DECAY;
@@ -70,11 +72,28 @@ std::string kindKey(const char* format, int kind) {
     return key;
 }
 
+// A number of the settings. The parser reads an empty value as 0, which in
+// game.ini is always a slip ("SE_VOLUME =" would mute every effect without
+// a word), so here it is refused like any other value without digits.
+void refuseEmpty(ConfigParser& p, const std::string& key) {
+    if (p.getString(key).empty()) throw TarnError("not digit value ... '" + key + "' -> ''");
+}
+
+int intKey(ConfigParser& p, const std::string& key) {
+    refuseEmpty(p, key);
+    return p.getInt(key);
+}
+
+float floatKey(ConfigParser& p, const std::string& key) {
+    refuseEmpty(p, key);
+    return p.getFloat(key);
+}
+
 // A volume key: absent in an older game.ini means full volume; present, it
 // is read as any int key and must lie in 0..128.
 int optionalVolume(ConfigParser& p, const std::string& key) {
     if (!p.hasKey(key)) return 128;
-    const int v = p.getInt(key);
+    const int v = intKey(p, key);
     if (v > 128)
         throw TarnError("out of range value ... '" + key + "' -> '" + p.getString(key) +
                         "' (0 to 128)");
@@ -102,54 +121,56 @@ void GH::load() {
 void GH::loadFrom(const std::string& fileName) {
     ConfigParser p;
     p.load(fileName);
-    WIDTH = p.getInt("WIDTH");
-    HEIGHT = p.getInt("HEIGHT");
+    WIDTH = intKey(p, "WIDTH");
+    HEIGHT = intKey(p, "HEIGHT");
     DEBUG = p.getBool("DEBUG");
     SAVE_DATA = p.getString("SAVE_DATA");
     SE_VOLUME = optionalVolume(p, "SE_VOLUME");
     BGM_VOLUME = optionalVolume(p, "BGM_VOLUME");
     PICTURE = optionalPicture(p);
-    PLAYER_SIZE = p.getInt("PLAYER_SIZE");
-    PLAYER_DAMAGE_SPEED = p.getFloat("PLAYER_DAMAGE_SPEED");
-    PLAYER_DECAY_SPEED = p.getFloat("PLAYER_DECAY_SPEED");
-    PLAYER_DAMAGE_TIMER = p.getInt("PLAYER_DAMAGE_TIMER");
-    PLAYER_COUNT_TIMER = p.getInt("PLAYER_COUNT_TIMER");
-    AIM_SIZE = p.getInt("AIM_SIZE");
+    PLAYER_SIZE = intKey(p, "PLAYER_SIZE");
+    PLAYER_DAMAGE_SPEED = floatKey(p, "PLAYER_DAMAGE_SPEED");
+    PLAYER_DECAY_SPEED = floatKey(p, "PLAYER_DECAY_SPEED");
+    PLAYER_DAMAGE_TIMER = intKey(p, "PLAYER_DAMAGE_TIMER");
+    PLAYER_COUNT_TIMER = intKey(p, "PLAYER_COUNT_TIMER");
+    AIM_SIZE = intKey(p, "AIM_SIZE");
     AIM_REFLECT = p.getBool("AIM_REFLECT");
-    SHOT_DECAY = p.getInt("SHOT_DECAY");
-    SHOT_RELOAD_TIMER = p.getInt("SHOT_RELOAD_TIMER");
-    SHOT_BLOW_SPEED = p.getFloat("SHOT_BLOW_SPEED");
-    SHOT_SIZE = p.getInt("SHOT_SIZE");
+    SHOT_DECAY = intKey(p, "SHOT_DECAY");
+    SHOT_RELOAD_TIMER = intKey(p, "SHOT_RELOAD_TIMER");
+    SHOT_BLOW_SPEED = floatKey(p, "SHOT_BLOW_SPEED");
+    SHOT_SIZE = intKey(p, "SHOT_SIZE");
     SHOT_DAMAGE_ENEMY = p.getBool("SHOT_DAMAGE_ENEMY");
-    SHOT_SEARCH_LENGTH = p.getInt("SHOT_SEARCH_LENGTH");
-    REFLECT_SIZE = p.getInt("REFLECT_SIZE");
-    REFLECT_SPEED = p.getFloat("REFLECT_SPEED");
-    REFLECT_BLOW_SPEED = p.getFloat("REFLECT_BLOW_SPEED");
-    REFLECT_DAMAGE = p.getInt("REFLECT_DAMAGE");
-    REFLECT_BULLET_CNT = p.getInt("REFLECT_BULLET_CNT");
+    SHOT_SEARCH_LENGTH = intKey(p, "SHOT_SEARCH_LENGTH");
+    REFLECT_SIZE = intKey(p, "REFLECT_SIZE");
+    REFLECT_SPEED = floatKey(p, "REFLECT_SPEED");
+    REFLECT_BLOW_SPEED = floatKey(p, "REFLECT_BLOW_SPEED");
+    REFLECT_DAMAGE = intKey(p, "REFLECT_DAMAGE");
+    REFLECT_BULLET_CNT = intKey(p, "REFLECT_BULLET_CNT");
     REFLECT_BOSS_GUIDE = p.getBool("REFLECT_BOSS_GUIDE");
-    REFLECT_ROT_INIT = p.getFloat("REFLECT_ROT_INIT");
-    REFLECT_ROT_INC = p.getFloat("REFLECT_ROT_INC");
-    REFLECT_ROT_MAX = p.getFloat("REFLECT_ROT_MAX");
-    REFLECT_MARGIN = p.getInt("REFLECT_MARGIN");
-    ITEM_BANANA_POWER = p.getInt("ITEM_BANANA_POWER");
-    ITEM_BANANA2_POWER = p.getInt("ITEM_BANANA2_POWER");
-    ITEM_SORB_SIZE = p.getInt("ITEM_SORB_SIZE");
-    ITEM_SORB_SPEED = p.getFloat("ITEM_SORB_SPEED");
-    BULLET_SIZE = p.getInt("BULLET_SIZE");
-    MAIN_RATIO_MAX = p.getInt("MAIN_RATIO_MAX");
-    MAIN_REFLECT_TIMER = p.getInt("MAIN_REFLECT_TIMER");
-    MAIN_ATTACK_TIMER = p.getInt("MAIN_ATTACK_TIMER");
-    MAIN_DAMAGE_TIMER = p.getInt("MAIN_DAMAGE_TIMER");
-    MAIN_SUICIDE_TIMER = p.getInt("MAIN_SUICIDE_TIMER");
-    BEST_EASY = p.getInt("BEST_EASY");
-    BEST_NORMAL = p.getInt("BEST_NORMAL");
-    BEST_HARD = p.getInt("BEST_HARD");
-    BEST_HELL = p.getInt("BEST_HELL");
-    ENEMY_DAMAGE_SIZE = p.getFloat("ENEMY_DAMAGE_SIZE");
-    ENEMY_BLOW_SPEED = p.getFloat("ENEMY_BLOW_SPEED");
-    ENEMY_KIND_COUNT = p.getInt("ENEMY_KIND_COUNT");
-    ENEMY_BASE_DAMAGE = p.getInt("ENEMY_BASE_DAMAGE");
+    REFLECT_ROT_INIT = floatKey(p, "REFLECT_ROT_INIT");
+    REFLECT_ROT_INC = floatKey(p, "REFLECT_ROT_INC");
+    REFLECT_ROT_MAX = floatKey(p, "REFLECT_ROT_MAX");
+    REFLECT_MARGIN = intKey(p, "REFLECT_MARGIN");
+    ITEM_BANANA_POWER = intKey(p, "ITEM_BANANA_POWER");
+    ITEM_BANANA2_POWER = intKey(p, "ITEM_BANANA2_POWER");
+    ITEM_SORB_SIZE = intKey(p, "ITEM_SORB_SIZE");
+    ITEM_SORB_SPEED = floatKey(p, "ITEM_SORB_SPEED");
+    BULLET_SIZE = intKey(p, "BULLET_SIZE");
+    MAIN_RATIO_MAX = intKey(p, "MAIN_RATIO_MAX");
+    MAIN_REFLECT_TIMER = intKey(p, "MAIN_REFLECT_TIMER");
+    MAIN_ATTACK_TIMER = intKey(p, "MAIN_ATTACK_TIMER");
+    FILE_MAIN_REFLECT_TIMER = MAIN_REFLECT_TIMER;
+    FILE_MAIN_ATTACK_TIMER = MAIN_ATTACK_TIMER;
+    MAIN_DAMAGE_TIMER = intKey(p, "MAIN_DAMAGE_TIMER");
+    MAIN_SUICIDE_TIMER = intKey(p, "MAIN_SUICIDE_TIMER");
+    BEST_EASY = intKey(p, "BEST_EASY");
+    BEST_NORMAL = intKey(p, "BEST_NORMAL");
+    BEST_HARD = intKey(p, "BEST_HARD");
+    BEST_HELL = intKey(p, "BEST_HELL");
+    ENEMY_DAMAGE_SIZE = floatKey(p, "ENEMY_DAMAGE_SIZE");
+    ENEMY_BLOW_SPEED = floatKey(p, "ENEMY_BLOW_SPEED");
+    ENEMY_KIND_COUNT = intKey(p, "ENEMY_KIND_COUNT");
+    ENEMY_BASE_DAMAGE = intKey(p, "ENEMY_BASE_DAMAGE");
     ENEMY_HP_STRING = p.getBool("ENEMY_HP_STRING");
 
     // Element 0 stands for no kind: 0 in the int arrays, NaN in the float one.
@@ -159,8 +180,8 @@ void GH::loadFrom(const std::string& fileName) {
     ENEMY_SCORE.assign(1, 0);
     ENEMY_DECAY.assign(1, std::numeric_limits<float>::quiet_NaN());
     for (int n = 1; n <= ENEMY_KIND_COUNT; ++n) {
-        ENEMY_SIZE.push_back(p.getInt(kindKey("ENEMY_%02d_SIZE", n)));
-        ENEMY_SCORE.push_back(p.getInt(kindKey("ENEMY_%02d_SCORE", n)));
-        ENEMY_DECAY.push_back(p.getFloat(kindKey("ENEMY_%02d_DECAY", n)));
+        ENEMY_SIZE.push_back(intKey(p, kindKey("ENEMY_%02d_SIZE", n)));
+        ENEMY_SCORE.push_back(intKey(p, kindKey("ENEMY_%02d_SCORE", n)));
+        ENEMY_DECAY.push_back(floatKey(p, kindKey("ENEMY_%02d_DECAY", n)));
     }
 }

@@ -65,6 +65,11 @@ public:
     static int ENEMY_KIND_COUNT;
     static int ENEMY_BASE_DAMAGE;
     static bool ENEMY_HP_STRING;
+    // MAIN_REFLECT_TIMER and MAIN_ATTACK_TIMER as the file gives them (no
+    // keys of their own): stage scripts change the two fields, and a replay
+    // carries either a script's value or the file's.
+    static int FILE_MAIN_REFLECT_TIMER;
+    static int FILE_MAIN_ATTACK_TIMER;
     // Indexed by kind number 1..ENEMY_KIND_COUNT; element 0 is unused.
     static std::vector<int> ENEMY_SIZE;
     static std::vector<int> ENEMY_SCORE;

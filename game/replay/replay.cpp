@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/replay/replay.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 
@@ -27,6 +29,8 @@ struct Session {
     Replay run;
     bool tooLong = false;
     bool keptBest = false;
+    // Writes the kept best replay only while its record stands.
+    RecordGuard bestGuard;
     // The armed run and how it is to be played.
     bool armed = false;
     bool armedAsPlayer = false;
@@ -37,6 +41,9 @@ struct Session {
     int fireHeld = 0;
     bool firePrev = false;
     bool leave = false;
+    // The game's own carried values, put back when a watched run ends: a
+    // watched run must leave nothing of its stage behind for the player's.
+    std::vector<int32_t> own;
 };
 
 Session& session() {
@@ -93,8 +100,40 @@ std::vector<int32_t> carriedState() {
     return v;
 }
 
+struct CarriedRange {
+    const char* name;
+    int lowest;
+    int highest;
+};
+
+// The ranges of the host functions that set the first carried values, in
+// carriedState()'s order. RANK and ENEMY_HP take any number, and so do the
+// rank and the hit points carried.
+constexpr CarriedRange kCarriedRanges[] = {
+    {"DMG1_VAL", 0, kMaxStageSeconds},
+    {"DMG2_VAL", 0, kMaxStageSeconds},
+    {"DMG2_TIME", 0, kMaxStageFrames},
+    {"RANK", INT_MIN, INT_MAX},
+    {"SET_APPEAR_TIMER", kMinAppearFrames, INT_MAX},
+    {"TIMER_REFLECT", 1, kMaxStopFrames},
+    {"TIMER_ATTACK", 1, kMaxStopFrames},
+};
+constexpr std::size_t kRangedCount = sizeof kCarriedRanges / sizeof kCarriedRanges[0];
+constexpr std::size_t kCarriedCount = kRangedCount + ENEMY_KIND_TABLE_SIZE;
+
+// A hit stop the stages have not set yet is game.ini's, whatever its size.
+bool isFileValue(std::size_t index, int32_t value) {
+    return (index == 5 && value == GH::FILE_MAIN_REFLECT_TIMER) ||
+           (index == 6 && value == GH::FILE_MAIN_ATTACK_TIMER);
+}
+
+int32_t withinRange(std::size_t index, int32_t value) {
+    if (index >= kRangedCount || isFileValue(index, value)) return value;
+    return std::clamp(value, kCarriedRanges[index].lowest, kCarriedRanges[index].highest);
+}
+
 void restoreCarriedState(const std::vector<int32_t>& v) {
-    if (v.size() != 7 + static_cast<std::size_t>(ENEMY_KIND_TABLE_SIZE)) return;
+    if (v.size() != kCarriedCount) return;
     dmg1Val = v[0];
     dmg2Val = v[1];
     dmg2Time = v[2];
@@ -103,6 +142,14 @@ void restoreCarriedState(const std::vector<int32_t>& v) {
     GH::MAIN_REFLECT_TIMER = v[5];
     GH::MAIN_ATTACK_TIMER = v[6];
     for (int k = 0; k < ENEMY_KIND_TABLE_SIZE; ++k) setKindHitPoints(k, v[7 + k]);
+}
+
+// The values of a replay as they are played: refused files never get here
+// (carriedRefusal), and a run armed directly still cannot leave a value
+// outside its range.
+std::vector<int32_t> inRange(std::vector<int32_t> v) {
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = withinRange(i, v[i]);
+    return v;
 }
 
 void writeKept(int difficulty, bool lastRun) {
@@ -120,6 +167,10 @@ void stopPlaying() {
     Session& s = session();
     Tarn_setInputTap(nullptr);
     Tarn_stopInjecting();
+    if (!s.own.empty()) {
+        restoreCarriedState(s.own);
+        s.own.clear();
+    }
     s.mode = Mode::Idle;
     s.leave = false;
 }
@@ -158,7 +209,11 @@ void beginStage(int difficulty, const std::string& stageFolder) {
         s.firePrev = true;  // a fire button down from the menu is no push
         s.leave = false;
         Tarn_setRandomState(s.run.header.seed);
-        restoreCarriedState(s.run.header.carried);
+        // A driven run is the player's play; a watched one gives the game
+        // its values back when it ends, however it ends.
+        s.own.clear();
+        if (s.mode == Mode::Watching) s.own = carriedState();
+        restoreCarriedState(inRange(s.run.header.carried));
         Tarn_injectInput(s.run.header.start, s.run.header.startPrevButtons);
         Tarn_setInputTap(playTap);
         return;
@@ -195,11 +250,12 @@ bool watchedClearTimeRecord() {
     return s.mode == Mode::Watching && s.run.header.clearTimeRecord;
 }
 
-void keepAsBest() {
+void keepAsBest(RecordGuard guard) {
     Session& s = session();
     if (s.mode != Mode::Recording) return;
     s.keptBest = true;
-    writeKept(s.run.header.difficulty, false);
+    s.bestGuard = std::move(guard);
+    s.bestGuard([] { writeKept(session().run.header.difficulty, false); });
 }
 
 void endStage() {
@@ -211,7 +267,9 @@ void endStage() {
             writeKept(s.run.header.difficulty, true);
             // The whole run, up to the return to the title, replaces the one
             // kept when the record was saved.
-            if (s.keptBest) writeKept(s.run.header.difficulty, false);
+            if (s.keptBest && s.bestGuard) {
+                s.bestGuard([] { writeKept(session().run.header.difficulty, false); });
+            }
             break;
         case Mode::Watching:
         case Mode::Driving:
@@ -235,7 +293,26 @@ std::string watch(int difficulty, const std::string& stageFolder) {
     if (run.header.difficulty != difficulty) return "REPLAY OF ANOTHER DIFFICULTY";
     const std::string why = mismatch(run.header, hashStageFolder(stageFolder), hashSettings());
     if (!why.empty()) return why;
+    if (const std::string refused = carriedRefusal(run.header); !refused.empty()) {
+        std::fprintf(stderr, "replay: '%s': %s\n", keptPath(difficulty, false).c_str(),
+                     refused.c_str());
+        return "REPLAY FILE DAMAGED";
+    }
     arm(run, false);
+    return "";
+}
+
+std::string carriedRefusal(const Header& header) {
+    const std::vector<int32_t>& v = header.carried;
+    if (v.size() != kCarriedCount) {
+        return std::to_string(v.size()) + " carried values, not " + std::to_string(kCarriedCount);
+    }
+    for (std::size_t i = 0; i < kRangedCount; ++i) {
+        if (withinRange(i, v[i]) == v[i]) continue;
+        const CarriedRange& r = kCarriedRanges[i];
+        return "the carried " + std::string(r.name) + " " + std::to_string(v[i]) + " is outside " +
+               std::to_string(r.lowest) + " to " + std::to_string(r.highest);
+    }
     return "";
 }
 

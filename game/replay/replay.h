@@ -8,6 +8,7 @@
 // state the stage started with.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/replay/replayfile.h"
@@ -29,14 +30,24 @@ void beginStage(int difficulty, const std::string& stageFolder);
 // told while watching (which never saves one).
 void noteClearTimeRecord(bool record);
 bool watchedClearTimeRecord();
-// The run set a new best score on its difficulty: kept at once.
-void keepAsBest();
+// Runs write (the kept best replay's writing) only while the record it
+// belongs to stands; the scenes check that under the save file's lock.
+using RecordGuard = std::function<void(const std::function<void()>& write)>;
+// The run set a new best score on its difficulty: kept at once through the
+// guard, and again, the whole run, when the stage ends.
+void keepAsBest(RecordGuard guard);
 // The run is over; a recorded one is kept as its difficulty's last run.
 void endStage();
 
 // Arms the difficulty's kept replay for the next stage start. Returns why it
-// was refused (a short text for the title screen), empty when armed.
+// was refused (a short text for the title screen), empty when armed. A
+// watched run plays with the values its file carries and gives the game's
+// own back when it ends.
 std::string watch(int difficulty, const std::string& stageFolder);
+// Why the values a replay carries from earlier stages cannot be played
+// (a value outside the range of the host function that sets it, or too few
+// or too many of them), empty when they can.
+std::string carriedRefusal(const Header& header);
 // Arms a run for the next stage start: watched, or (asPlayer) played as if
 // the player played it, records saved (the check of the real game against
 // the headless one, and the tests).

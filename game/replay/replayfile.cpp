@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Layout (little-endian):
 //   "RNL2RPL\n"  magic
-//   u16 format, u8 n + n bytes game version, u8 difficulty, u8 flags (1: the
-//   clear set a best time), u32 x 4 seed,
+//   u16 format, u64 checksum (FNV-1a of every byte after it, to the end),
+//   u8 n + n bytes game version, u8 difficulty, u8 flags (1: the clear set
+//   a best time), u32 x 4 seed,
 //   u64 stage hash, u64 settings hash, u8 n + n x i32 carried values,
 //   i16 x, i16 y, u16 buttons, u16 previous buttons  (the input at the start)
-//   u32 sample count, u32 payload length, u64 payload hash, payload
+//   u32 sample count, u32 payload length, payload
+// The checksum comes before everything it covers, so the reader checks it
+// before it believes any field: a flipped bit in the header is refused as
+// surely as one in the input. Format 1 had a checksum of the payload only.
 // The payload is a list of runs. A run starts with a varint tag: the run's
 // length - 1 above three bits saying what changed from the sample before it
 // (1 x, 2 y, 4 buttons); then zigzag varints dx, dy and a varint of the
@@ -26,7 +30,9 @@ namespace replay {
 namespace {
 
 constexpr char kMagic[8] = {'R', 'N', 'L', '2', 'R', 'P', 'L', '\n'};
-constexpr std::size_t kFixedHeader = 8 + 2 + 1 + 1 + 1 + 16 + 16 + 1 + 8 + 12 + 8;
+constexpr std::size_t kChecksumAt = 8 + 2;
+constexpr std::size_t kCoveredFrom = kChecksumAt + 8;
+constexpr std::size_t kFixedHeader = kCoveredFrom + 1 + 1 + 1 + 16 + 16 + 1 + 8 + 8;
 constexpr int kChangedX = 1, kChangedY = 2, kChangedButtons = 4;
 
 [[noreturn]] void refuse(const std::string& why) {
@@ -156,6 +162,7 @@ std::string encode(const Replay& replay) {
     Writer w;
     w.out.append(kMagic, sizeof kMagic);
     w.u16(h.format);
+    w.u64(0);  // the checksum, sealed once the file is whole
     const std::string version = h.gameVersion.substr(0, 255);
     w.u8(static_cast<uint32_t>(version.size()));
     w.out += version;
@@ -173,9 +180,18 @@ std::string encode(const Replay& replay) {
     w.u16(h.startPrevButtons & TARN_SAMPLE_ALL);
     w.u32(static_cast<uint32_t>(n));
     w.u32(static_cast<uint32_t>(payload.out.size()));
-    w.u64(hashBytes(payload.out.data(), payload.out.size()));
     w.out += payload.out;
+    sealChecksum(w.out);
     return w.out;
+}
+
+void sealChecksum(std::string& bytes) {
+    if (bytes.size() < kCoveredFrom) return;
+    uint64_t h = hashBytes(bytes.data() + kCoveredFrom, bytes.size() - kCoveredFrom);
+    for (std::size_t i = 0; i < 8; ++i) {
+        bytes[kChecksumAt + i] = static_cast<char>(h & 0xff);
+        h >>= 8;
+    }
 }
 
 Replay decode(const std::string& bytes) {
@@ -189,6 +205,10 @@ Replay decode(const std::string& bytes) {
     h.format = static_cast<uint16_t>(r.u16("the header"));
     if (h.format != kFormatVersion) {
         refuse("format " + std::to_string(h.format) + " is not " + std::to_string(kFormatVersion));
+    }
+    const uint64_t checksum = r.u64("the header");
+    if (hashBytes(bytes.data() + kCoveredFrom, bytes.size() - kCoveredFrom) != checksum) {
+        refuse("the file does not match its checksum");
     }
     const uint32_t versionLength = r.u8("the header");
     h.gameVersion.clear();
@@ -219,12 +239,8 @@ Replay decode(const std::string& bytes) {
     const uint32_t count = r.u32("the header");
     if (count > kMaxSamples) refuse("too many samples");
     const uint32_t payloadLength = r.u32("the header");
-    const uint64_t payloadHash = r.u64("the header");
     const std::size_t payloadStart = r.at();
     if (payloadLength != bytes.size() - payloadStart) refuse("the length does not match the file");
-    if (hashBytes(bytes.data() + payloadStart, payloadLength) != payloadHash) {
-        refuse("the input does not match its checksum");
-    }
 
     Reader p(bytes, payloadStart, bytes.size());
     // Every run takes at least one byte: a count beyond the payload's length
@@ -318,9 +334,8 @@ Replay readFile(const std::string& path) {
 
 void writeFileAtomically(const std::string& path, const std::string& bytes) {
     const std::filesystem::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    tarn::replaceFile(path, bytes, "replay");
+    if (target.has_parent_path()) tarn::makeOwnFolder(target.parent_path().string(), "replay");
+    tarn::replaceOwnFile(path, bytes, "replay");
 }
 
 std::string mismatch(const Header& header, uint64_t stageHash, uint64_t settingsHash) {

@@ -20,7 +20,8 @@ constexpr const char* kGameVersion = RUNELLE_VERSION;
 constexpr const char* kGameVersion = "1.0.0";
 #endif
 
-constexpr uint16_t kFormatVersion = 1;
+// 2: the checksum covers the whole file, header included.
+constexpr uint16_t kFormatVersion = 2;
 // At most this many carried values.
 constexpr std::size_t kMaxCarried = 64;
 // Larger files are refused unread: twenty minutes of the busiest input fit.
@@ -56,6 +57,10 @@ struct Replay {
 };
 
 std::string encode(const Replay& replay);
+// Writes the checksum of a file's bytes into its place, as encode does.
+// For whoever changes a file on purpose: the fuzzer and the reader's tests,
+// which must reach the checks behind the checksum.
+void sealChecksum(std::string& bytes);
 // Raises TarnError("replay: ...") on anything inconsistent.
 Replay decode(const std::string& bytes);
 
@@ -71,9 +76,11 @@ uint64_t hashSettings(const std::string& iniPath = "resource/level/game.ini");
 // Reads and decodes a file (a regular file of at most kMaxFileBytes); raises
 // TarnError with the reason it was refused.
 Replay readFile(const std::string& path);
-// Replaces the file all at once like the save file (tarn::replaceFile), so
-// that a crash leaves the old file or the new one; makes the folder when it
-// is missing.
+// Replaces the file all at once like the save file, so that a crash leaves
+// the old file or the new one, but by the rules of the game's own files
+// (tarn::replaceOwnFile): a link planted under the name is replaced, never
+// followed, and the folder must be a real folder of this user's, made when
+// it is missing (tarn::makeOwnFolder), never a link to somewhere else.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 
 // Why header does not belong to the installed game for that stage, empty

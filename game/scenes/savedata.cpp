@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "game/scenes/savedata.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "game/scenes/savelock.h"
 #include "platform/tarn_error.h"
 #include "platform/tarn_file.h"
+#include "platform/tarn_log.h"
 #include "settings/configparser.h"
 
 namespace {
@@ -79,30 +75,6 @@ bool isBetter(const Record& r, int candidate, int current) {
     return r.rule == Better::Lower ? candidate < current : candidate > current;
 }
 
-// Holds an exclusive lock on fileName + ".lock" while it lives.
-class SaveLock {
-public:
-    explicit SaveLock(const std::string& fileName) {
-        const std::string name = fileName + ".lock";
-        fd = open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        int err = errno;
-        while (fd >= 0 && flock(fd, LOCK_EX) != 0) {
-            err = errno;
-            if (err == EINTR) continue;
-            close(fd);
-            fd = -1;
-        }
-        if (fd < 0)
-            throw TarnError("saveRecords: can't lock file '" + name + "': " + std::strerror(err));
-    }
-    ~SaveLock() { close(fd); }
-    SaveLock(const SaveLock&) = delete;
-    SaveLock& operator=(const SaveLock&) = delete;
-
-private:
-    int fd = -1;
-};
-
 // The save file's text, or false when it is missing; raises the error naming
 // the file when it exists but cannot be read.
 bool readSaveFile(const std::string& fileName, std::string& text) {
@@ -111,6 +83,99 @@ bool readSaveFile(const std::string& fileName, std::string& text) {
     if (!file.ok)
         throw TarnError(tarn::withReason("can't read save file '" + fileName + "'", file));
     text = std::move(file.bytes);
+    return true;
+}
+
+// Records a save could not write, for the file they belong to: folded into
+// whatever is loaded from that file later and written with its next save.
+struct Unsaved {
+    std::string fileName;
+    ConfigParser records;
+    // The reason last told to the player, so that a run of failed saves for
+    // one reason says it once.
+    std::string told;
+};
+
+Unsaved& unsaved() {
+    static Unsaved u;
+    return u;
+}
+
+bool hasUnsaved(const std::string& fileName) {
+    return !unsaved().fileName.empty() && unsaved().fileName == fileName;
+}
+
+// Where `from` holds a better record than `into` (or `into` none), `into`
+// takes it.
+void keepBetter(ConfigParser& into, ConfigParser& from) {
+    for (const Record& r : kRecords) {
+        int theirs = 0, ours = 0;
+        if (!readRecord(from, r, theirs)) continue;
+        if (!readRecord(into, r, ours) || isBetter(r, theirs, ours)) writeRecord(into, r, theirs);
+    }
+}
+
+void foldUnsaved(ConfigParser& saveData, const std::string& fileName) {
+    if (hasUnsaved(fileName)) keepBetter(saveData, unsaved().records);
+}
+
+void keepUnsaved(ConfigParser& saveData, const std::string& fileName, const std::string& why) {
+    Unsaved& u = unsaved();
+    if (u.fileName != fileName) {
+        u.records.clear();
+        u.told.clear();
+        u.fileName = fileName;
+    }
+    keepBetter(u.records, saveData);
+    if (u.told != why) {
+        u.told = why;
+        tarn::logNotice("The records could not be saved (" + why +
+                        "); the game keeps them and writes them with its next save.");
+    }
+}
+
+void forgetUnsaved(const std::string& fileName) {
+    if (!hasUnsaved(fileName)) return;
+    unsaved() = Unsaved{};
+    tarn::logNotice("The records kept since a failed save are saved now in '" + fileName + "'.");
+}
+
+// The save itself: false when the records could not be written (they are
+// then kept in memory).
+bool writeRecords(ConfigParser& saveData, const std::string& fileName, int waitMs) {
+    foldUnsaved(saveData, fileName);
+    // A lock that was held past the whole wait is tried, not waited for,
+    // until a save gets it again: a clear saves two or three records in a
+    // row, and each must not freeze the game anew.
+    static bool held = false;
+    const SaveLock lock(fileName, held ? 0 : waitMs);
+    held = lock.state() == SaveLock::State::Busy;
+    if (lock.state() == SaveLock::State::Busy) {
+        keepUnsaved(saveData, fileName,
+                    "the lock '" + lock.name() + "' is held by another program");
+        return false;
+    }
+    if (lock.state() == SaveLock::State::Unavailable) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            tarn::logNotice("saveRecords: can't lock file '" + lock.name() + "': " + lock.why() +
+                            "; the records are saved without the lock.");
+        }
+    }
+    std::string text;
+    if (readSaveFile(fileName, text)) {
+        ConfigParser disk;
+        disk.parse(text);
+        keepBetter(saveData, disk);
+    }
+    try {
+        saveData.save(fileName);
+    } catch (const TarnError& e) {
+        keepUnsaved(saveData, fileName, e.what());
+        return false;
+    }
+    forgetUnsaved(fileName);
     return true;
 }
 
@@ -134,14 +199,27 @@ void writeDefaultRecords(ConfigParser& saveData, const std::string& fileName) {
     saveRecords(saveData, fileName);
 }
 
-void loadOrCreateRecords(ConfigParser& saveData, const std::string& fileName) {
+namespace {
+
+// Reads the file into the parser after a save of what it holds in memory:
+// as the file is on disk when the save was written, else (kept in memory
+// for the next save) as it is, with the file named for that save.
+void reloadAfterSave(ConfigParser& saveData, const std::string& fileName, bool written) {
+    if (written) {
+        saveData.load(fileName);
+    } else {
+        saveData.setFileName(fileName);
+    }
+}
+
+void loadRecords(ConfigParser& saveData, const std::string& fileName) {
     std::string text;
     ConfigParser disk;
     if (!readSaveFile(fileName, text)) {
         // The first start of the game.
         saveData.clear();
-        writeDefaultRecords(saveData, fileName);
-        saveData.load(fileName);
+        for (const Record& r : kRecords) writeRecord(saveData, r, defaultOf(r));
+        reloadAfterSave(saveData, fileName, writeRecords(saveData, fileName, SaveLock::kWaitMs));
         return;
     }
     disk.parse(text);
@@ -166,24 +244,43 @@ void loadOrCreateRecords(ConfigParser& saveData, const std::string& fileName) {
                  "The save file '%s' was damaged: %d of its 13 records took their defaults; "
                  "the damaged file is kept as '%s'.\n",
                  fileName.c_str(), damaged, kept.c_str());
-    saveRecords(saveData, fileName);
-    saveData.load(fileName);
+    reloadAfterSave(saveData, fileName, writeRecords(saveData, fileName, SaveLock::kWaitMs));
+}
+
+}  // namespace
+
+void loadOrCreateRecords(ConfigParser& saveData, const std::string& fileName) {
+    loadRecords(saveData, fileName);
+    // Records an earlier save could not write: shown with the ones loaded,
+    // and tried again at once, without waiting for a lock someone holds.
+    if (hasUnsaved(fileName)) writeRecords(saveData, fileName, 0);
 }
 
 void saveRecords(ConfigParser& saveData, const std::string& fileName) {
-    const SaveLock lock(fileName);
-    std::string text;
-    if (readSaveFile(fileName, text)) {
+    writeRecords(saveData, fileName, SaveLock::kWaitMs);
+}
+
+bool recordsUnsaved(const std::string& fileName) {
+    return hasUnsaved(fileName);
+}
+
+bool keepWithBestScore(const std::string& fileName, int difficulty, int score,
+                       const std::function<void()>& keep) {
+    const SaveLock lock(fileName, SaveLock::kWaitMs);
+    if (lock.state() == SaveLock::State::Busy) return false;
+    const Record record{saveScoreKey(difficulty), Better::Higher};
+    try {
+        std::string text;
+        if (!readSaveFile(fileName, text)) return false;
         ConfigParser disk;
         disk.parse(text);
-        for (const Record& r : kRecords) {
-            int theirs = 0, ours = 0;
-            if (!readRecord(disk, r, theirs)) continue;
-            if (!readRecord(saveData, r, ours) || isBetter(r, theirs, ours))
-                writeRecord(saveData, r, theirs);
-        }
+        int stored = 0;
+        if (!readRecord(disk, record, stored) || stored != score) return false;
+    } catch (const TarnError&) {
+        return false;
     }
-    saveData.save(fileName);
+    keep();
+    return true;
 }
 
 bool recordClearTime(ConfigParser& saveData, int difficulty, int playTime, int bestTime) {

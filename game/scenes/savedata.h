@@ -5,6 +5,7 @@
 // place.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class ConfigParser;
@@ -34,11 +35,30 @@ void loadOrCreateRecords(ConfigParser& saveData, const std::string& fileName);
 
 // Saves the records under the given name so that no copy of the game ever
 // lowers another's record: under an exclusive lock (flock on fileName +
-// ".lock"), the file on disk is read again and merged in by the record rules
-// (the lower time, the higher score and grade, HELL_CLEAR once true stays
-// true) before the whole file is written. The parser holds the merged
-// records afterwards.
+// ".lock", savelock.h), the file on disk is read again and merged in by the
+// record rules (the lower time, the higher score and grade, HELL_CLEAR once
+// true stays true) before the whole file is written. The parser holds the
+// merged records afterwards.
+//
+// A save that cannot be written (a full disk, a read-only folder, the lock
+// held by another program past a few seconds) never ends the run: a line on
+// standard error and in run.log says why, once for a run of failures of one
+// reason, and the records stay in memory. Every later load of that file
+// (loadOrCreateRecords) shows them with what it reads and tries again, and
+// the next save writes them. When no lock can be had at all (a lock file of
+// another user that cannot be read, a link at that name) the records are
+// saved without it, after saying so once.
 void saveRecords(ConfigParser& saveData, const std::string& fileName);
+
+// Whether records of that file wait in memory for a save that can write them.
+bool recordsUnsaved(const std::string& fileName);
+
+// Runs keep (the writing of the replay kept beside the difficulty's best
+// score) under the save file's lock, and only while the file holds score as
+// that best score: a replay never stands beside another copy's better
+// record, nor beside a record that was never written. Returns whether it ran.
+bool keepWithBestScore(const std::string& fileName, int difficulty, int score,
+                       const std::function<void()>& keep);
 
 // The update rules. Each one saves at once (saveRecords) when it changes
 // something and reports whether it did; ties never overwrite.

@@ -403,7 +403,13 @@ void SceneMain::moveClearShown() {
 void SceneMain::saveResult() {
     calcResult();
     if (!replay::watching()) {
-        if (recordScore(*saveData, difficulty, totalScore, bestScore)) replay::keepAsBest();
+        if (recordScore(*saveData, difficulty, totalScore, bestScore)) {
+            // Kept only beside the record it belongs to: another copy may
+            // have saved a better one since this one started.
+            replay::keepAsBest([d = difficulty, score = totalScore](const auto& write) {
+                keepWithBestScore(GH::SAVE_DATA, d, score, write);
+            });
+        }
         recordGrade(*saveData, difficulty, grade, bestGrade);
     }
     timer = 180;

@@ -16,6 +16,7 @@
 #include "game/objects/reflection.h"
 #include "game/objects/shot.h"
 #include "game/replay/replay.h"
+#include "game/scenes/savedata.h"
 #include "game/scenes/scenedispatch.h"
 #include "game/scenes/scenemain.h"
 #include "game/world/pools.h"
@@ -133,6 +134,13 @@ void SceneMain::draw() {
             break;
         default:
             break;
+    }
+    // A clear whose records could not be written (the reason is on standard
+    // error and in run.log): the player must not leave believing them safe.
+    const bool resultShown = state == ClearShown || state == ResultFade || state == Result;
+    if (resultShown && !replay::watching() && recordsUnsaved(GH::SAVE_DATA)) {
+        Tarn_setBlend(BLEND_ALPHA);
+        Tarn_drawText("RECORDS NOT SAVED", GH::WIDTH / 2, 22, 0.5f, 255, 96, 96, 255);
     }
     if (replay::watching() && frameCount % 60 < 45) {
         Tarn_setBlend(BLEND_ALPHA);

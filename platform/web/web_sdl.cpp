@@ -70,6 +70,24 @@ EM_JS(int, tarn_web_app_state, (), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(int, tarn_web_peep_events, (SDL_Event* events, int count, int take, unsigned from, unsigned to, int size), {
+    // The browser's SDL only takes events out of its queue; peeking (a long
+    // script turn looks for a quit event and leaves it there) goes through
+    // the same queue without taking them.
+    var found = 0;
+    for (var i = 0; i < SDL.events.length && found < count;) {
+        var type = SDL.DOMEventToSDLEvent[SDL.events[i].type];
+        var match = type >= from && type <= to;
+        if (match && events && SDL.makeCEvent(SDL.events[i], events + found * size) === false) match = false;
+        if (match) ++found;
+        if (match && take) SDL.events.splice(i, 1);
+        else ++i;
+    }
+    return found;
+});
+// clang-format on
+
 namespace {
 
 // SDL 1.2 key symbols of the keys the browser's SDL files under 1024 plus
@@ -142,6 +160,12 @@ void SDL_GL_SwapBuffers() {
 
 int SDL_NumJoysticks() {
     return tarn_web_gamepads();
+}
+
+int SDL_PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 from, Uint32 to) {
+    if (action == SDL_ADDEVENT || count < 0) return -1;
+    return tarn_web_peep_events(events, count, action == SDL_GETEVENT ? 1 : 0, from, to,
+                                static_cast<int>(sizeof(SDL_Event)));
 }
 
 // SDL_APPMOUSEFOCUS, SDL_APPINPUTFOCUS, SDL_APPACTIVE as the page has them.

@@ -67,6 +67,10 @@ e2e_fail() {
         echo "--- game output ---" >&2
         cat "$GAME_OUT" >&2
     fi
+    if [ -n "$GAME_RUN" ] && [ -s "$GAME_RUN/run.log" ]; then
+        echo "--- run.log ---" >&2
+        cat "$GAME_RUN/run.log" >&2
+    fi
     exit 1
 }
 

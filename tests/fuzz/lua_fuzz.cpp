@@ -18,7 +18,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <iterator>
 #include <lua.hpp>
 #include <string>
@@ -243,7 +246,16 @@ void play(const std::string& script) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The game folder becomes the working directory, so the inputs and
+    // corpus folders named relative to where the fuzzer was started are
+    // made absolute first (libFuzzer opens them only after this returns).
+    for (int i = 1; i < *argc; ++i) {
+        const char* arg = (*argv)[i];
+        std::error_code ec;
+        if (arg[0] == '-' || !std::filesystem::exists(arg, ec)) continue;
+        (*argv)[i] = strdup(std::filesystem::absolute(arg).c_str());
+    }
     folder = new runner::GameFolder("lua_fuzz");
     // Formations for FMF: a good one, a boss, garbage, a cut one and one
     // far larger than the screen.

@@ -32,20 +32,29 @@ bool same(const replay::Replay& a, const replay::Replay& b) {
     return true;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+// Either refused with the reader's own message, or read into a replay that
+// writes back to a file that reads the same.
+void check(const std::string& bytes) {
     replay::Replay first;
     try {
         first = replay::decode(bytes);
     } catch (const TarnError& e) {
         if (std::string(e.what()).rfind("replay: ", 0) != 0) std::abort();
-        return 0;
+        return;
     }
     if (first.samples.size() > replay::kMaxSamples) std::abort();
-    // What was accepted writes back to a file that reads the same.
     const replay::Replay second = replay::decode(replay::encode(first));
     if (!same(first, second)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    check(bytes);
+    // The checksum covers the whole file, so a mutation is almost always
+    // refused there: sealed again, it reaches every check behind it.
+    replay::sealChecksum(bytes);
+    check(bytes);
     return 0;
 }

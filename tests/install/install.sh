@@ -10,14 +10,23 @@
 # own files.
 #
 #   install.sh BUILD_DIR GAME_DIR
+# The build's install folders (relative to the prefix) come from the
+# environment: BINDIR, LIBEXECDIR, DATADIR, DATAROOTDIR, MANDIR, DOCDIR, so the
+# test follows a build configured for another layout (the Debian games one).
 . "$(dirname "$0")/../e2e/lib.sh"
 build=${1:?usage: install.sh BUILD_DIR GAME_DIR}
 e2e_init "$2"
+bindir=${BINDIR:-bin}
+libexecdir=${LIBEXECDIR:-libexec}
+datadir=${DATADIR:-share}
+datarootdir=${DATAROOTDIR:-share}
+mandir=${MANDIR:-share/man}
+docdir=${DOCDIR:-share/doc/runelle2}
 
 prefix="$E2E_TMP/pre fix"
-data="$prefix/share/runelle2"
-program="$prefix/libexec/runelle2/runelle2"
-launcher="$prefix/bin/runelle2"
+data="$prefix/$datadir/runelle2"
+program="$prefix/$libexecdir/runelle2/runelle2"
+launcher="$prefix/$bindir/runelle2"
 export HOME="$E2E_TMP/home dir"
 unset XDG_DATA_HOME
 user="$HOME/.local/share/runelle2"
@@ -101,14 +110,14 @@ diff -r "$GAME_SRC/resource" "$data/resource" ||
     e2e_fail "installed resource tree differs from the build's (a generated file not declared with runelle_add_resources, or a stale one in the build)"
 [ -s "$data/installation" ] || e2e_fail "no installation stamp"
 
-entry="$prefix/share/applications/runelle2.desktop"
+entry="$prefix/$datarootdir/applications/runelle2.desktop"
 desktop-file-validate "$entry" || e2e_fail "desktop entry rejected"
 grep -qx "Exec=\"$launcher\"" "$entry" || e2e_fail "Exec is not the launcher: $(grep Exec "$entry")"
 grep -qx "Icon=runelle2" "$entry" || e2e_fail "Icon is not runelle2"
 
 # The icons: every size as a PNG of that size and the scalable SVG; the small
 # sizes drawn on their own, not the large drawing scaled down.
-icons="$prefix/share/icons/hicolor"
+icons="$prefix/$datarootdir/icons/hicolor"
 for size in 16 24 32 48 64 128 256; do
     png="$icons/${size}x${size}/apps/runelle2.png"
     [ -f "$png" ] || e2e_fail "no $size pixel icon"
@@ -121,7 +130,7 @@ differing=$(convert "$icons/256x256/apps/runelle2.png" -resize 16x16 png:- |
     compare -metric AE -fuzz 20% - "$icons/16x16/apps/runelle2.png" null: 2>&1)
 [ "${differing%%.*}" -gt 40 ] || e2e_fail "the 16 pixel icon is the large one scaled down ($differing pixels differ)"
 
-page="$prefix/share/man/man6/runelle2.6.gz"
+page="$prefix/$mandir/man6/runelle2.6.gz"
 [ -f "$page" ] || e2e_fail "no man page"
 if command -v groff >/dev/null; then
     warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
@@ -131,11 +140,11 @@ if command -v groff >/dev/null; then
         grep -q -- "$word" <<<"$text" || e2e_fail "man page lacks $word"
     done
 fi
-for f in share/metainfo/org.runelle2.runelle2.metainfo.xml share/doc/runelle2/LICENSE \
-    share/doc/runelle2/NEWS.md share/runelle2/screenshots/scene_title.png; do
+for f in "$datarootdir/metainfo/org.runelle2.runelle2.metainfo.xml" "$docdir/LICENSE" \
+    "$docdir/NEWS.md" "$datadir/runelle2/screenshots/scene_title.png"; do
     [ -s "$prefix/$f" ] || e2e_fail "not installed: $f"
 done
-appstreamcli validate --no-net "$prefix/share/metainfo/org.runelle2.runelle2.metainfo.xml" >/dev/null ||
+appstreamcli validate --no-net "$prefix/$datarootdir/metainfo/org.runelle2.runelle2.metainfo.xml" >/dev/null ||
     e2e_fail "metainfo rejected"
 
 # --help and --version answer without starting the game or making a folder.
@@ -143,6 +152,8 @@ answer=$(HOME="$E2E_TMP/no home" "$launcher" --version)
 grep -qx "RUNELLE DRIVE 2 [0-9.]*" <<<"$answer" || e2e_fail "--version: $answer"
 answer=$(HOME="$E2E_TMP/no home" "$launcher" --help)
 grep -qxF "The installed game data: $data" <<<"$answer" || e2e_fail "--help does not name the data: $answer"
+grep -qxF "  $E2E_TMP/no home/.local/share/runelle2/" <<<"$answer" ||
+    e2e_fail "--help does not name the per-user folder: $answer"
 [ ! -e "$E2E_TMP/no home" ] || e2e_fail "--help made the per-user folder"
 
 # Reproducible: two installations with the same SOURCE_DATE_EPOCH are the same
@@ -152,7 +163,7 @@ for d in one two; do
         --prefix /opt/runelle2 >"$E2E_TMP/install.log" 2>&1 || e2e_fail "DESTDIR install failed"
 done
 diff -r "$E2E_TMP/one" "$E2E_TMP/two" || e2e_fail "two installations differ"
-grep -q "game_data='/opt/runelle2/share/runelle2'" "$E2E_TMP/one/opt/runelle2/bin/runelle2" ||
+grep -q "game_data='/opt/runelle2/$datadir/runelle2'" "$E2E_TMP/one/opt/runelle2/$bindir/runelle2" ||
     e2e_fail "DESTDIR written into the launcher"
 rm -rf "$E2E_TMP/one" "$E2E_TMP/two"
 e2e_log "layout: ok"
@@ -192,7 +203,7 @@ quit_with_escape
 e2e_log "second start: ok"
 
 # The modders' check, installed beside the game, in the per-user folder.
-(cd "$user" && "$prefix/bin/runelle2-stagecheck" resource/level/easy) >"$E2E_TMP/check.out" 2>&1 ||
+(cd "$user" && "$prefix/$bindir/runelle2-stagecheck" resource/level/easy) >"$E2E_TMP/check.out" 2>&1 ||
     e2e_fail "runelle2-stagecheck: $(cat "$E2E_TMP/check.out")"
 grep -Eq '^EASY +seed +1: (clear|time over) ' "$E2E_TMP/check.out" ||
     e2e_fail "runelle2-stagecheck printed no balance line: $(cat "$E2E_TMP/check.out")"
@@ -250,11 +261,11 @@ rm "$ini"
 # The installation moved to another prefix: the links follow it.
 moved="$E2E_TMP/other 'prefix'"
 install_into "$moved"
-launcher="$moved/bin/runelle2"
+launcher="$moved/$bindir/runelle2"
 launcher_only
 [ "$GAME_STATUS" -eq 1 ] && grep -q "Couldn't set video mode" "$GAME_OUT" ||
     e2e_fail "moved installation: status $GAME_STATUS"
-assert_links "$moved/share/runelle2"
+assert_links "$moved/$datadir/runelle2"
 
 # XDG_DATA_HOME is honoured when absolute, ignored when relative.
 XDG_DATA_HOME="$E2E_TMP/xdg data" launcher_only

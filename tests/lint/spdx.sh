@@ -9,10 +9,39 @@
 # are not sources.
 root=$1
 cd "$root" || exit 2
+# Without git (a release tarball, a machine without it) every file is listed
+# but those .gitignore names: build folders, the browser test's node_modules.
+# Its patterns are read as git reads them: a leading / anchors to the root, a
+# trailing / names a folder, a name without / matches at any depth.
+ignored() {
+  [ -f .gitignore ] || return 1
+  while IFS= read -r pattern; do
+    case "$pattern" in '' | '#'*) continue ;; esac
+    pattern=${pattern%/}
+    case "$pattern" in
+      /*)
+        pattern=${pattern#/}
+        # shellcheck disable=SC2254
+        case "$1" in $pattern | $pattern/*) return 0 ;; esac
+        ;;
+      */*)
+        # shellcheck disable=SC2254
+        case "$1" in $pattern | $pattern/*) return 0 ;; esac
+        ;;
+      *)
+        # shellcheck disable=SC2254
+        case "$1" in $pattern | */$pattern | $pattern/* | */$pattern/*) return 0 ;; esac
+        ;;
+    esac
+  done <.gitignore
+  return 1
+}
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   files=$(git ls-files)
 else
-  files=$(find . -type f ! -path './.git/*' ! -path './build*' | sed 's|^\./||')
+  files=$(find . -type f ! -path './.git/*' | sed 's|^\./||' | while IFS= read -r f; do
+    ignored "$f" || echo "$f"
+  done)
 fi
 status=0
 for f in $files; do

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package of BUILD_DIR into a temporary folder and checks
-# it as a packager would: the file name, the control fields (dependencies
-# computed from the linked libraries), the games layout, the copyright file
-# and changelog, lintian (no error or warning; informational tags allowed),
+# Builds the Debian packages of BUILD_DIR (runelle2 and runelle2-data) into a
+# temporary folder and checks them as a packager would: the file names, the
+# control fields (dependencies computed from the linked libraries), the games
+# layout split between program and data, the copyright files and changelogs,
+# the hardening of the programs, lintian (no error or warning; informational tags allowed),
 # desktop-file-validate, appstreamcli and mandoc on what it carries, and that
 # the launcher, the man page, the metainfo, the changelog, the control file
 # and NEWS.md all give project()'s version.
@@ -23,46 +24,92 @@ fail() {
 "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 ||
     fail "cpack: $(cat "$tmp/cpack.log")"
 deb="$tmp/out/runelle2_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$tmp/out")"
+data_deb="$tmp/out/runelle2-data_${version}_all.deb"
+[ -f "$deb" ] && [ -f "$data_deb" ] || fail "not the two packages: $(ls "$tmp/out")"
 
 # ---- control fields -------------------------------------------------------------
-field() { dpkg-deb -f "$deb" "$1"; }
+field() { dpkg-deb -f "${2:-$deb}" "$1"; }
+for f in "$deb" "$data_deb"; do
+    [ "$(field Version "$f")" = "$version" ] || fail "Version: $(field Version "$f")"
+    [ "$(field Section "$f")" = games ] || fail "Section: $(field Section "$f")"
+    [ "$(field Source "$f")" = runelle2 ] || fail "Source: $(field Source "$f")"
+    [[ $(field Homepage "$f") == https://* ]] || fail "Homepage: $(field Homepage "$f")"
+    [[ $(field Maintainer "$f") == *"<"*@*">" ]] || fail "Maintainer: $(field Maintainer "$f")"
+    ar t "$f" | grep -qx data.tar.xz || fail "$(basename "$f") is not xz-compressed: $(ar t "$f")"
+    dpkg-deb -I "$f" >/dev/null || fail "dpkg-deb -I $f"
+done
 [ "$(field Package)" = runelle2 ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
-[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(field Package "$data_deb")" = runelle2-data ] || fail "Package: $(field Package "$data_deb")"
+[ "$(field Architecture "$data_deb")" = all ] || fail "data Architecture: $(field Architecture "$data_deb")"
+[ "$(field Multi-Arch "$data_deb")" = foreign ] || fail "data Multi-Arch: $(field Multi-Arch "$data_deb")"
+[ -z "$(field Depends "$data_deb")" ] || fail "the data depends on: $(field Depends "$data_deb")"
 depends=$(field Depends)
 for lib in libc6 libstdc++6 libsdl1.2debian libsdl-mixer1.2 libgl1 liblua5.4-0; do
     tr ',|' '\n\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$lib" ||
         fail "Depends lacks $lib: $depends"
 done
-dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I"
+tr ',' '\n' <<<"$depends" | sed 's/^ *//' | grep -qxF "runelle2-data (= $version)" ||
+    fail "Depends lacks runelle2-data (= $version): $depends"
 
-# ---- contents: the games layout ---------------------------------------------------
+# ---- contents: the games layout, program and data apart -----------------------------
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
-for path in /usr/games/runelle2 /usr/libexec/runelle2/runelle2 \
-    /usr/share/games/runelle2/resource/level/game.ini /usr/share/games/runelle2/resource/tarn.bmp \
-    /usr/share/games/runelle2/installation /usr/share/applications/runelle2.desktop \
-    /usr/share/metainfo/org.runelle2.runelle2.metainfo.xml \
-    /usr/share/icons/hicolor/16x16/apps/runelle2.png /usr/share/icons/hicolor/256x256/apps/runelle2.png \
-    /usr/share/icons/hicolor/scalable/apps/runelle2.svg /usr/share/man/man6/runelle2.6.gz \
-    /usr/share/doc/runelle2/copyright /usr/share/doc/runelle2/changelog.gz; do
-    grep -qx "$path" <<<"$contents" || fail "not in the package: $path"
+data_contents=$(dpkg-deb -c "$data_deb" | awk '{print $6}' | sed 's|^\./|/|')
+for path in /usr/games/runelle2 /usr/games/runelle2-stagecheck /usr/libexec/runelle2/runelle2 \
+    /usr/share/applications/runelle2.desktop /usr/share/metainfo/org.runelle2.runelle2.metainfo.xml \
+    /usr/share/man/man6/runelle2.6.gz /usr/share/doc/runelle2/copyright /usr/share/doc/runelle2/changelog.gz; do
+    grep -qx "$path" <<<"$contents" || fail "not in runelle2: $path"
 done
-! grep -Eq '^/usr/(local|bin)/|^/usr/share/runelle2/' <<<"$contents" ||
-    fail "outside the games layout: $(grep -E '^/usr/(local|bin)/|^/usr/share/runelle2/' <<<"$contents" | head -n 3)"
+for path in /usr/share/games/runelle2/resource/level/game.ini /usr/share/games/runelle2/resource/tarn.bmp \
+    /usr/share/games/runelle2/installation /usr/share/games/runelle2/screenshots/scene_title.png \
+    /usr/share/icons/hicolor/16x16/apps/runelle2.png /usr/share/icons/hicolor/256x256/apps/runelle2.png \
+    /usr/share/icons/hicolor/scalable/apps/runelle2.svg \
+    /usr/share/doc/runelle2-data/copyright /usr/share/doc/runelle2-data/changelog.gz; do
+    grep -qx "$path" <<<"$data_contents" || fail "not in runelle2-data: $path"
+done
+! grep -q '^/usr/share/games/' <<<"$contents" || fail "data in the program package"
+! grep -Eq '^/usr/(games|libexec)/' <<<"$data_contents" || fail "programs in the data package"
+! grep -Eq '^/usr/(local|bin)/|^/usr/share/runelle2/' <<<"$contents$data_contents" ||
+    fail "outside the games layout: $(grep -E '^/usr/(local|bin)/|^/usr/share/runelle2/' <<<"$contents$data_contents" | head -n 3)"
 root="$tmp/root"
-dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
+dpkg-deb -x "$deb" "$root" && dpkg-deb -x "$data_deb" "$root" || fail "dpkg-deb -x"
 grep -qx "game_data='/usr/share/games/runelle2'" "$root/usr/games/runelle2" ||
     fail "the launcher does not look in /usr/share/games/runelle2"
 grep -qx 'Exec="/usr/games/runelle2"' "$root/usr/share/applications/runelle2.desktop" ||
     fail "the menu entry does not start /usr/games/runelle2"
-head -n 1 "$root/usr/share/doc/runelle2/copyright" |
-    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-    fail "copyright is not machine-readable"
-grep -q "^License: Expat$" "$root/usr/share/doc/runelle2/copyright" || fail "copyright: no licence"
+for doc in runelle2 runelle2-data; do
+    copyright="$root/usr/share/doc/$doc/copyright"
+    head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "$doc copyright is not machine-readable"
+    for licence in Expat bitstream-vera; do
+        grep -q "^License: $licence$" "$copyright" || fail "$doc copyright: no $licence licence"
+    done
+    grep -q "DejaVu" "$copyright" && grep -q "espeak-ng" "$copyright" ||
+        fail "$doc copyright does not name the DejaVu fonts and espeak-ng"
+done
+
+# ---- the programs: hardened, without compiler notes or build paths -------------------
+# (Each readelf is read whole: grep -q leaving a pipe early would fail it
+# under pipefail.)
+for program in "$root/usr/libexec/runelle2/runelle2" "$root/usr/games/runelle2-stagecheck"; do
+    name=$(basename "$program")
+    sections=$(readelf -W -S "$program") && dynamic=$(readelf -W -d "$program") &&
+        segments=$(readelf -W -l "$program") && symbols=$(readelf -W --dyn-syms "$program") ||
+        fail "readelf $name"
+    ! grep -q '\.comment' <<<"$sections" || fail "$name keeps its .comment section"
+    grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "$name is not linked with BIND_NOW"
+    grep -q GNU_RELRO <<<"$segments" || fail "$name has no RELRO"
+    grep -q __stack_chk_fail <<<"$symbols" || fail "$name has no stack protector"
+    [ "$name" = runelle2-stagecheck ] || grep -q '__[a-z]*_chk' <<<"$symbols" ||
+        fail "$name is not built with _FORTIFY_SOURCE"
+done
+# The unstripped build carries no folder of the build in its debug
+# information or strings, so builds in two folders give the same binary.
+for dir in "$source" "$build"; do
+    ! grep -qaF "$(realpath "$dir")" "$build/game/runelle2" || fail "the game binary names the folder $dir"
+done
 
 # ---- the validators -------------------------------------------------------------
-tags=$(lintian --display-info --pedantic "$deb" 2>&1 | grep -v "running with root privileges")
+tags=$(lintian --display-info --pedantic "$deb" "$data_deb" 2>&1 | grep -v "running with root privileges")
 echo "lintian:"
 echo "$tags"
 ! grep -Eq '^[EW]: ' <<<"$tags" || fail "lintian errors or warnings"

@@ -218,6 +218,47 @@ TEST_F(SaveFaults, AFailingCallReportsTheFileAndKeepsTheOldOne) {
     }
 }
 
+// A full disk or a read-only folder at a clear: the scene's saves do not
+// raise, the file stays whole, the records stay in memory, the title shows
+// them, and the first save that can write them does.
+TEST_F(SaveFaults, ASaveThatCannotWriteKeepsTheRecordsForTheNext) {
+    struct Case {
+        const char* what;
+        int step;  // mkstemp 0, fwrite 2
+        int error;
+    } cases[] = {{"a full disk", 2, ENOSPC}, {"a read-only folder", 0, EROFS}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(save, oldText);
+        ConfigParser scene;
+        loadOrCreateRecords(scene, save);
+        testing::internal::CaptureStderr();
+        faults::armFailure(c.step, c.error);
+        EXPECT_NO_THROW(recordClearTime(scene, HELL, 4321, SAVE_TIME_MAX));
+        faults::armFailure(c.step, c.error);
+        EXPECT_NO_THROW(recordHellClear(scene));
+        faults::armFailure(c.step, c.error);
+        ConfigParser title;
+        EXPECT_NO_THROW(loadOrCreateRecords(title, save));
+        faults::disarm();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readAll(save), oldText);
+        EXPECT_TRUE(recordsUnsaved(save));
+        EXPECT_EQ(title.getInt("HELL"), 4321);
+        EXPECT_TRUE(title.getBool("HELL_CLEAR"));
+        // Three failed saves for one reason, said once, with the reason.
+        const std::string reason = std::strerror(c.error);
+        EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
+        EXPECT_NE(said.find(reason), std::string::npos) << said;
+        EXPECT_EQ(said.find("could not be saved"), said.rfind("could not be saved")) << said;
+
+        ConfigParser next;
+        loadOrCreateRecords(next, save);
+        EXPECT_EQ(readAll(save), newText);
+        EXPECT_FALSE(recordsUnsaved(save));
+    }
+}
+
 TEST_F(SaveFaults, AFileSystemThatCannotSyncStillSaves) {
     saveNewRecords([] { faults::armFailure(4, EINVAL); });  // fsync
     EXPECT_EQ(faults::stepNames().size(), 0u);              // disarmed after the save

@@ -6,12 +6,7 @@
 # also saves HELL_CLEAR = true and the title then shows the STAFF row.
 . "$(dirname "$0")/scenes_lib.sh"
 sc_setup "$@"
-stage='print("turn")
-LIMIT(60)
-END()
-coroutine.yield()'
-sc_stage easy "$stage"
-sc_stage hell "$stage"
+sc_instant_stages easy hell
 e2e_start_game
 sleep 0.5
 

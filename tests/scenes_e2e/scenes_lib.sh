@@ -5,6 +5,8 @@
 # running.
 #
 #   sc_stage FOLDER LUA        write resource/level/FOLDER/run.lua in the game copy
+#   sc_instant_stages FOLDER...  a stage that ends in its first turn (clear time 2,
+#                              score 67000, grade 5) in each folder
 #   sc_move X Y                move the pointer to window coordinates
 #   sc_click_at X Y [BUTTON]   move there, then press and release (about 10 frames)
 #   sc_key KEY                 press a key for about 10 frames
@@ -30,6 +32,16 @@ sc_setup() {
 sc_stage() {
     mkdir -p "$GAME_RUN/resource/level/$1"
     printf '%s\n' "$2" >"$GAME_RUN/resource/level/$1/run.lua"
+}
+
+sc_instant_stages() {
+    local folder
+    for folder in "$@"; do
+        sc_stage "$folder" 'print("turn")
+LIMIT(60)
+END()
+coroutine.yield()'
+    done
 }
 
 sc_move() {

@@ -382,7 +382,8 @@ try {
     `a damaged replay from IndexedDB is refused (${refusals.join(' | ')})`);
   consoleErrors.splice(errorsBeforeReplay);
   // R on EASY watches the kept run: "REPLAY" blinks at the bottom, in yellow.
-  const saveBeforeReplay = await saveText();
+  const saveStamp = () => page.evaluate(() => FS.stat('/game/save.dat').mtime.getTime());
+  const stampBeforeReplay = await saveStamp();
   await writeInstantStage();
   await page.mouse.move(...(await canvasAt(320, 250)));
   await sleep(200);
@@ -400,8 +401,10 @@ try {
     replayShown = yellow > 40;
   }
   check(replayShown, 'R on EASY after the reload watches the kept replay');
+  // Its run sets the same records again: the save file must not even be
+  // written.
   await sleep(12000);
-  check((await saveText()) === saveBeforeReplay, 'watching a replay saves no records');
+  check((await saveStamp()) === stampBeforeReplay, 'watching a replay writes no save file');
 
   // ---- a busy stage -------------------------------------------------------------------
   const errorsBefore = consoleErrors.length;

@@ -15,11 +15,12 @@ namespace runner {
 
 namespace fs = std::filesystem;
 
-HeadlessRunner::HeadlessRunner(const fs::path& gameRoot, uint64_t seed)
+HeadlessRunner::HeadlessRunner(const fs::path& gameRoot, uint64_t seed, const std::string& saveFile)
     : oldDir(fs::current_path()) {
     fs::current_path(gameRoot);
     headless::reset();
     GH::load();
+    if (!saveFile.empty()) GH::SAVE_DATA = saveFile;
     // What the program start leaves: every shared value 0 or empty.
     resetEnemyModule();
     difficulty = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 class SceneMain;
 class SceneTitle;
@@ -18,8 +19,10 @@ namespace runner {
 // makes gameRoot the working directory; destruction restores the old one.
 class HeadlessRunner {
 public:
-    // gameRoot holds the resource tree (with resource/level/game.ini).
-    HeadlessRunner(const std::filesystem::path& gameRoot, uint64_t seed);
+    // gameRoot holds the resource tree (with resource/level/game.ini). A
+    // saveFile other than "" takes the place of game.ini's SAVE_DATA.
+    HeadlessRunner(const std::filesystem::path& gameRoot, uint64_t seed,
+                   const std::string& saveFile = "");
     ~HeadlessRunner();
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;

@@ -3,7 +3,8 @@
 // (the one holding resource/), it plays the stage script of a stage folder
 // headless with the autopilot, from its start to the clear or the time over,
 // in a scratch copy of the game folder made of links (the records, run.log
-// and the stage itself stay as they are). Script errors and refused calls
+// and the stage itself stay as they are; SAVE_DATA is taken as save.dat in
+// the scratch folder). Script errors and refused calls
 // are printed on standard error as they happen, as the game prints them; a
 // game error that ends the run and the run's balance line follow.
 #include <unistd.h>
@@ -15,7 +16,8 @@
 #include <filesystem>
 #include <string>
 
-#include "script/luaexecutor.h"
+#include "platform/tarn_quit.h"
+#include "script/resourcepath.h"
 #include "tools/stagecheck/headless_runner.h"
 #include "tools/stagecheck/stage_run.h"
 
@@ -55,6 +57,21 @@ struct ScratchFolder {
         std::string pattern = (fs::temp_directory_path() / "runelle2-stagecheck-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
         root = pattern;
+        try {
+            fill(game, stage, difficulty);
+        } catch (...) {
+            std::error_code ec;
+            fs::remove_all(root, ec);
+            throw;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+private:
+    void fill(const fs::path& game, const fs::path& stage, int difficulty) {
         fs::create_directories(root / "resource/level");
         for (const auto& entry : fs::directory_iterator(game / "resource")) {
             if (entry.path().filename() == "level") continue;
@@ -68,10 +85,6 @@ struct ScratchFolder {
         const fs::path slot = root / "resource/level" / kStages[difficulty];
         fs::remove(slot);
         fs::create_symlink(fs::absolute(stage), slot);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 };
 
@@ -112,29 +125,62 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
-    if (!isInsideResourceTree(stage) || !fs::is_directory("resource/level")) {
+    std::error_code ec;
+    if (!isInsideResourceTree(stage) || !fs::is_directory("resource/level", ec)) {
         std::fprintf(stderr,
                      "runelle2-stagecheck: run it in the game folder and name a stage folder "
                      "inside its resource/ tree (such as resource/level/easy), not %s\n",
                      stage.c_str());
         return 2;
     }
-    if (!fs::is_regular_file(fs::path(stage) / "run.lua")) {
+    const std::string script = stage + "/run.lua";
+    // A link loop as the folder or the script is said like any other file
+    // that cannot be read.
+    const fs::file_status found = fs::status(script, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        std::fprintf(stderr, "runelle2-stagecheck: cannot read %s: %s\n", script.c_str(),
+                     ec.message().c_str());
+        return 2;
+    }
+    if (!fs::is_regular_file(found)) {
         std::fprintf(stderr, "runelle2-stagecheck: no run.lua in %s\n", stage.c_str());
+        return 2;
+    }
+    // As the game would: a stage folder or run.lua that is a link landing
+    // outside the game's resource trees is not played.
+    if (!staysInResourceTree(script)) {
+        std::fprintf(stderr, "runelle2-stagecheck: refused a path outside resource/: %s\n",
+                     script.c_str());
         return 2;
     }
     if (difficulty < 0) difficulty = stageIndex(fs::path(stage).filename().string());
     if (difficulty < 0) difficulty = 0;
 
+    // Ctrl-C and SIGTERM end the run as a quit request, so that the scratch
+    // folder is removed; a second one ends the program at once.
+    tarn::installQuitSignals();
+
     try {
+        // The scratch folder links to this game folder's tree and to the
+        // stage: links landing there are followed as they are here.
+        trustResourceTree(fs::canonical("resource").string());
+        trustResourceTree(
+            fs::canonical(stage).string(),
+            fs::path(stage).lexically_normal().lexically_relative("resource").string());
         ScratchFolder scratch(fs::current_path(), stage, difficulty);
         std::printf("runelle2-stagecheck: %s played as %s, seed %llu\n", stage.c_str(),
                     kStages[difficulty], static_cast<unsigned long long>(seed));
         std::fflush(stdout);
         runner::StageRun run;
         {
-            runner::HeadlessRunner game(scratch.root, seed);
+            // The records and replays go to the scratch folder, whatever
+            // SAVE_DATA names (an absolute name is the player's own save).
+            runner::HeadlessRunner game(scratch.root, seed, "save.dat");
             run = runner::playStage(game, difficulty, seed, frames);
+        }
+        if (tarn::quitSignalled()) {
+            std::printf("error: the check was interrupted\n");
+            return 1;
         }
         if (run.failed) std::printf("error: %s\n", run.failure.c_str());
         if (!run.failed && !run.cleared && !run.timeOver) {

@@ -4,6 +4,7 @@
 #include "game/enemies/fmfloader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <span>
@@ -17,7 +18,10 @@
 namespace {
 
 std::string tempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("runelle_fmf_" + name)).string();
+    // The process id keeps runs of other users and parallel runs apart.
+    return (std::filesystem::temp_directory_path() /
+            ("runelle_fmf_" + std::to_string(::getpid()) + "_" + name))
+        .string();
 }
 
 std::string writeMap(const std::string& name, const fmf::Map& m) {

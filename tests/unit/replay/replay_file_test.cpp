@@ -106,37 +106,52 @@ TEST(ReplayFile, DamageIsRefusedWithItsReason) {
         for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
     };
     // Offsets of the fixed header with the version "1.0.0" (5 bytes).
-    const std::size_t versionAt = 11, difficultyAt = versionAt + 5;
+    const std::size_t versionAt = 8 + 2 + 8 + 1, difficultyAt = versionAt + 5;
     const std::size_t carriedAt = difficultyAt + 2 + 16 + 16;
     const std::size_t countAt = carriedAt + 1 + 4 * 3 + 8;
     struct Case {
         const char* name;
         std::function<void(std::string&)> damage;
         const char* reason;
+        // Sealed again after the damage, as if made so on purpose: the check
+        // behind the checksum must refuse it on its own.
+        bool sealed;
     };
     const std::vector<Case> cases = {
-        {"empty", [](std::string& s) { s.clear(); }, "not a replay file"},
-        {"other magic", [](std::string& s) { s[0] = 'X'; }, "not a replay file"},
-        {"a newer format", [](std::string& s) { s[8] = 2; }, "format 2 is not 1"},
-        {"a control byte in the version", [&](std::string& s) { s[versionAt] = 1; }, "not text"},
-        {"difficulty 9", [&](std::string& s) { s[difficultyAt] = 9; }, "unknown difficulty 9"},
-        {"unknown flags", [&](std::string& s) { s[difficultyAt + 1] = 2; }, "unknown flags"},
-        {"too many carried values", [&](std::string& s) { s[carriedAt] = 65; }, "too many carried"},
-        {"cut off", [](std::string& s) { s.resize(s.size() - 3); }, "length does not match"},
-        {"a byte more", [](std::string& s) { s.push_back('\0'); }, "length does not match"},
-        {"a flipped input byte", [](std::string& s) { s[s.size() - 2] ^= 0x10; }, "checksum"},
+        {"empty", [](std::string& s) { s.clear(); }, "not a replay file", false},
+        {"other magic", [](std::string& s) { s[0] = 'X'; }, "not a replay file", false},
+        {"a newer format", [](std::string& s) { s[8] = 3; }, "format 3 is not 2", false},
+        {"the format before the whole-file checksum", [](std::string& s) { s[8] = 1; },
+         "format 1 is not 2", false},
+        {"a flipped checksum byte", [](std::string& s) { s[12] ^= 0x01; }, "checksum", false},
+        {"a flipped input byte", [](std::string& s) { s[s.size() - 2] ^= 0x10; }, "checksum",
+         false},
+        {"cut off", [](std::string& s) { s.resize(s.size() - 3); }, "checksum", false},
+        {"a control byte in the version", [&](std::string& s) { s[versionAt] = 1; }, "not text",
+         true},
+        {"difficulty 9", [&](std::string& s) { s[difficultyAt] = 9; }, "unknown difficulty 9",
+         true},
+        {"unknown flags", [&](std::string& s) { s[difficultyAt + 1] = 2; }, "unknown flags", true},
+        {"too many carried values", [&](std::string& s) { s[carriedAt] = 65; }, "too many carried",
+         true},
+        {"cut off and sealed", [](std::string& s) { s.resize(s.size() - 3); },
+         "length does not match", true},
+        {"a byte more and sealed", [](std::string& s) { s.push_back('\0'); },
+         "length does not match", true},
         {"more samples than kept",
-         [&](std::string& s) { setU32(s, countAt, replay::kMaxSamples + 1); }, "too many"},
+         [&](std::string& s) { setU32(s, countAt, replay::kMaxSamples + 1); }, "too many", true},
         {"fewer samples than said", [&](std::string& s) { setU32(s, countAt, 301); },
-         "fewer samples"},
-        {"more samples than said", [&](std::string& s) { setU32(s, countAt, 299); },
-         "more samples"},
-        {"far too large", [](std::string& s) { s.resize(replay::kMaxFileBytes + 1); }, "too large"},
+         "fewer samples", true},
+        {"more samples than said", [&](std::string& s) { setU32(s, countAt, 299); }, "more samples",
+         true},
+        {"far too large", [](std::string& s) { s.resize(replay::kMaxFileBytes + 1); }, "too large",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string bytes = good;
         c.damage(bytes);
+        if (c.sealed) replay::sealChecksum(bytes);
         try {
             replay::decode(bytes);
             ADD_FAILURE() << "accepted";
@@ -145,6 +160,25 @@ TEST(ReplayFile, DamageIsRefusedWithItsReason) {
             EXPECT_EQ(std::string(e.what()).rfind("replay: ", 0), 0u) << e.what();
         }
     }
+}
+
+// A bit flipped anywhere, header fields as much as input, never plays a
+// different run without a word.
+TEST(ReplayFile, EverySingleBitFlipIsRefused) {
+    const std::string good = replay::encode(smallRun());
+    int accepted = 0;
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string bytes = good;
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+            try {
+                replay::decode(bytes);
+                if (accepted++ < 3) ADD_FAILURE() << "byte " << at << " bit " << bit << " accepted";
+            } catch (const TarnError&) {
+            }
+        }
+    }
+    EXPECT_EQ(accepted, 0);
 }
 
 TEST(ReplayFile, AHeaderOfAnotherGameIsNamed) {

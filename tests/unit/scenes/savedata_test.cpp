@@ -3,16 +3,21 @@
 // scene applies to it.
 #include "game/scenes/savedata.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/headless/headless.h"
 #include "platform/tarn_error.h"
 #include "settings/configparser.h"
 
@@ -29,7 +34,8 @@ class SaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("runelle_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ("runelle_save_" + std::to_string(::getpid()) + "_" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -270,6 +276,134 @@ TEST_F(SaveDataTest, UpdateRulesNeverOverwriteOnTies) {
     EXPECT_EQ(reread.getInt("HELL_GRADE"), 5);
     EXPECT_TRUE(reread.getBool("HELL_CLEAR"));
     EXPECT_EQ(reread.getInt("EASY"), 215999);
+}
+
+// Runs body in a child and returns its exit status, or -1 when it had not
+// ended after `seconds` (it is killed then): a save that blocks for good
+// must fail the test, not hang it.
+template <class Body>
+int inChild(int seconds, Body body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        usleep(10000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// Another program holds the lock and does not let go (a second copy
+// stopped, a slow network folder): the save gives up after a few seconds,
+// or at once when the player quits, keeps the record in memory and writes
+// it as soon as the lock is free again.
+TEST_F(SaveDataTest, AHeldLockDelaysASaveOnlyAFewSeconds) {
+    {
+        ConfigParser first;
+        loadOrCreateRecords(first, file);
+    }
+    const std::string before = readFile(file);
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "the player quits while it waits" : "the holder never lets go");
+        const int status = inChild(20, [&] {
+            const int holder = open((file + ".lock").c_str(), O_RDONLY);
+            if (holder < 0 || flock(holder, LOCK_EX) != 0) return 1;
+            if (quit) headless::requestQuitAtPoll(1);
+            ConfigParser game;
+            loadOrCreateRecords(game, file);
+            const auto start = std::chrono::steady_clock::now();
+            recordScore(game, 0, 67000, 0);
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (waited > std::chrono::milliseconds(quit ? 500 : 5000)) return 2;
+            if (!quit && waited < std::chrono::milliseconds(2000)) return 3;
+            if (readFile(file) != before || !recordsUnsaved(file)) return 4;
+            if (game.getInt("EASY_SCORE") != 67000) return 5;
+            close(holder);
+            // The next load of the file (the title) writes what was kept.
+            ConfigParser title;
+            loadOrCreateRecords(title, file);
+            ConfigParser disk;
+            disk.load(file);
+            if (disk.getInt("EASY_SCORE") != 67000 || recordsUnsaved(file)) return 6;
+            return 0;
+        });
+        EXPECT_EQ(status, 0) << "-1: the save never returned";
+        std::ofstream(file) << before;
+    }
+}
+
+// A lock the game cannot open for writing (left by a run as root, made
+// read-only), a folder or a link at its name: the records are saved all the
+// same, nothing at the lock's name is changed, and a line says so once.
+TEST_F(SaveDataTest, ALockThatCannotBeHadNeverLosesARecord) {
+    namespace fs = std::filesystem;
+    const std::string lock = file + ".lock";
+    const fs::path outside = dir / "outside.txt";
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& lock, const fs::path& outside);
+    };
+    const Case cases[] = {
+        {"a read-only lock file of another run",
+         [](const std::string& l, const fs::path&) {
+             std::ofstream(l).put('\0');
+             fs::permissions(
+                 l, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         }},
+        {"a lock file nobody may open",
+         [](const std::string& l, const fs::path&) {
+             std::ofstream(l).put('\0');
+             fs::permissions(l, fs::perms::none);
+         }},
+        {"a folder", [](const std::string& l, const fs::path&) { fs::create_directory(l); }},
+        {"a link to a file outside",
+         [](const std::string& l, const fs::path& o) { fs::create_symlink(o, l); }},
+        {"a link to nothing",
+         [](const std::string& l, const fs::path&) { fs::create_symlink("missing/lock", l); }},
+    };
+    int score = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(lock);
+        std::ofstream(outside) << "theirs";
+        c.make(lock, outside);
+        const auto type = fs::symlink_status(lock).type();
+        ConfigParser game;
+        loadOrCreateRecords(game, file);
+        score += 1000;
+        EXPECT_NO_THROW(recordScore(game, 0, score, 0));
+        EXPECT_NO_THROW(recordGrade(game, 0, score / 1000, 0));
+        ConfigParser disk;
+        disk.load(file);
+        EXPECT_EQ(disk.getInt("EASY_SCORE"), score);
+        EXPECT_EQ(disk.getInt("EASY_GRADE"), score / 1000);
+        EXPECT_FALSE(recordsUnsaved(file));
+        EXPECT_EQ(fs::symlink_status(lock).type(), type);
+        EXPECT_EQ(readFile(outside), "theirs");
+    }
+    fs::remove_all(lock);
+}
+
+// Two copies: B saves a better score while A plays; A's lower clear must
+// not put A's replay beside B's record.
+TEST_F(SaveDataTest, WhatIsKeptBesideARecordIsWrittenOnlyWhileItStands) {
+    ConfigParser a, b;
+    loadOrCreateRecords(a, file);
+    loadOrCreateRecords(b, file);
+    EXPECT_TRUE(recordScore(b, 0, 67000, 0));
+    int kept = 0;
+    auto keep = [&] { kept += 1; };
+    EXPECT_TRUE(recordScore(a, 0, 50000, 0));  // A's best in memory was 0
+    EXPECT_FALSE(keepWithBestScore(file, 0, 50000, keep));
+    EXPECT_TRUE(keepWithBestScore(file, 0, 67000, keep));
+    EXPECT_FALSE(keepWithBestScore(file, 1, 67000, keep));  // another difficulty
+    EXPECT_EQ(kept, 1);
 }
 
 TEST(SaveDataKeys, DifficultyOutsideTheFourRaisesTodo) {

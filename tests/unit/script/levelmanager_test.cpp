@@ -807,6 +807,76 @@ TEST_F(LevelManagerTest, ScriptPathsStayInsideTheResourceTree) {
     EXPECT_EQ(limit, 8 * 60);
 }
 
+TEST_F(LevelManagerTest, LinksInsideTheTreeThatLeadOutAreRefusedByEveryLoader) {
+    // A mod whose files are links to the player's own files outside the game.
+    write(dir / "secret.lua", "LIMIT(99)");
+    fs::create_directories(dir / "outside");
+    write(dir / "outside/run.lua", "LIMIT(99) END()");
+    fs::create_directory_symlink(dir / "outside", dir / "resource/level/away");
+    fs::create_directories(dir / "resource/level/linked");
+    fs::create_symlink(dir / "secret.lua", dir / "resource/level/linked/run.lua");
+    for (const char* folder : {"resource/level/away", "resource/level/linked"}) {
+        EXPECT_THROW(
+            {
+                try {
+                    manager.load(folder);
+                } catch (const TarnError& e) {
+                    EXPECT_EQ(e.what(), "LevelManager(): refused a path outside resource/: " +
+                                            std::string(folder) + "/run.lua");
+                    throw;
+                }
+            },
+            TarnError);
+    }
+
+    fs::create_symlink(dir / "secret.lua", dir / "resource/level/stage/lib.lua");
+    fs::create_symlink(dir / "secret.lua", dir / "resource/level/stage/map.fmf");
+    fs::create_symlink(dir / "secret.lua", dir / "resource/sound/out.ogg");
+    struct Case {
+        const char* call;
+        const char* message;
+    };
+    const Case hostCases[] = {
+        {"FMF(\"map.fmf\")", "FMF(): refused a path outside resource/: map.fmf"},
+        {"BGM(\"out.ogg\")", "BGM(): refused a path outside resource/: out.ogg"},
+    };
+    for (const Case& c : hostCases) {
+        loadScript(std::string(c.call) + " END()");
+        EXPECT_EQ(errorOf(manager), c.message) << c.call;
+    }
+    for (const char* loader : {"dofile", "loadfile"}) {
+        ::testing::internal::CaptureStderr();
+        loadScript(std::string("assert(") + loader + "('resource/level/stage/lib.lua')) END()");
+        manager.update();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string(loader) +
+                           "(): refused a path outside resource/: resource/level/stage/lib.lua"),
+                  std::string::npos)
+            << err;
+        EXPECT_FALSE(stageEnd) << loader;
+    }
+    EXPECT_NE(limit, 99 * 60);
+
+    // A link that stays inside is followed, and a link loop as run.lua is
+    // the loader's own error.
+    fs::create_symlink("stage", dir / "resource/level/alias");
+    loadScript("LIMIT(4) END()");
+    manager.load("resource/level/alias");
+    manager.update();
+    EXPECT_TRUE(stageEnd);
+    EXPECT_EQ(limit, 4 * 60);
+    fs::create_directories(dir / "resource/level/loop");
+    fs::create_symlink("run.lua", dir / "resource/level/loop/run.lua");
+    try {
+        manager.load("resource/level/loop");
+        ADD_FAILURE() << "a link loop loaded";
+    } catch (const TarnError& e) {
+        EXPECT_EQ(
+            std::string(e.what()),
+            "Lua: cannot read resource/level/loop/run.lua: Too many levels of symbolic links");
+    }
+}
+
 TEST_F(LevelManagerTest, Lua50NamesAreThere) {
     loadScript(R"(
         local a, b, c = unpack({1, 2, 3})

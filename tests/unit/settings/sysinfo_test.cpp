@@ -93,6 +93,22 @@ TEST_F(GHTest, KeyErrorsNameTheKey) {
     }
 }
 
+// "KEY =" with nothing after it once read as 0: SE_VOLUME muted every
+// effect, a size or speed silently vanished. Every number key refuses it;
+// a written 0 still reads as 0.
+TEST_F(GHTest, AnEmptyNumberIsRefusedNamingTheKey) {
+    for (const char* key : {"SE_VOLUME", "BGM_VOLUME", "WIDTH", "MAIN_REFLECT_TIMER",
+                            "REFLECT_SPEED", "ENEMY_03_SIZE", "ENEMY_18_DECAY"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(loadError(withLine(key, std::string(key) + " =")),
+                  "not digit value ... '" + std::string(key) + "' -> ''");
+        EXPECT_EQ(loadError(withLine(key, std::string(key) + " =   # nothing")),
+                  "not digit value ... '" + std::string(key) + "' -> ''");
+    }
+    ASSERT_EQ(loadError(withLine("SE_VOLUME", "SE_VOLUME = 0")), "(no error)");
+    EXPECT_EQ(GH::SE_VOLUME, 0);
+}
+
 TEST_F(GHTest, ValuesBeforeTheFailingKeyAreKept) {
     std::string text = withLine("WIDTH", "WIDTH = 800");
     text = std::regex_replace(text, std::regex("(^|\n)PLAYER_SIZE *=[^\n]*"), "$1PLAYER_SIZE = x");
@@ -165,7 +181,7 @@ TEST_F(GHTest, VolumesAreOptionalFullByDefaultAndStrictWhenGiven) {
         {"0", nullptr, 0},
         {"128", nullptr, 128},
         {"007", nullptr, 7},
-        {"", nullptr, 0},  // like every int key: no digits read as 0
+        {"", "not digit value ... 'BGM_VOLUME' -> ''", 0},
         {"129", "out of range value ... 'BGM_VOLUME' -> '129' (0 to 128)", 0},
         {"99999999999", "not digit value ... 'BGM_VOLUME' -> '99999999999'", 0},
         {"-1", "not digit value ... 'BGM_VOLUME' -> '-1'", 0},
