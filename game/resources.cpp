@@ -19,17 +19,17 @@ constexpr TarnMask kTopLeftPixel = TARN_MASK_TOP_LEFT_PIXEL;
 
 const char kDefaultImages[] = "resource/image/";
 
-// After the default image set, in this order.
+// After the default image set, in this order: these, the end screens'
+// pictures (checked only, loaded when their screens open: imageset.h), then
+// the digit font.
 constexpr ManifestImage kImages[] = {
     {"title", "resource/image/title.bmp", kGreenKey},
     {"tutorial", "resource/image/tutorial.bmp", kMagentaKey},
     {"tama", "resource/image/tama.bmp", kGreenKey},
     {"shot", "resource/image/shot.bmp", kOpaque},
     {"effect", "resource/image/effect.bmp", kOpaque},
-    {"result", "resource/image/result.bmp", kGreenKey},
-    {"staff", "resource/image/staff.bmp", kGreenKey},
-    {"font2", "resource/image/font2.bmp", kTopLeftPixel},
 };
+constexpr ManifestImage kDigits{"font2", "resource/image/font2.bmp", kTopLeftPixel};
 
 // Then the sounds, in this order: these, and the ten voices "v1".."v10".
 struct Sound {
@@ -64,6 +64,8 @@ std::string voiceFile(int i) {
 void preloadResources() {
     preloadImages(kDefaultImages);
     for (const ManifestImage& i : kImages) Tarn_preloadTexture(i.file, i.mask);
+    preloadScreenImages();
+    Tarn_preloadTexture(kDigits.file, kDigits.mask);
     for (const Sound& s : kSounds) Tarn_preloadWAV(s.file);
     for (int i = 1; i <= kVoices; ++i) Tarn_preloadWAV(voiceFile(i));
 }
@@ -71,6 +73,8 @@ void preloadResources() {
 void loadResources() {
     loadImages(kDefaultImages);
     for (const ManifestImage& i : kImages) Tarn_loadTexture(i.key, i.file, i.mask);
+    checkScreenImages();
+    Tarn_loadTexture(kDigits.key, kDigits.file, kDigits.mask);
     for (const Sound& s : kSounds) Tarn_loadWAV(s.key, s.file);
     // Appended rather than "v" + to_string: GCC 12's -Wrestrict misfires on the
     // inlined concatenation in Release builds.

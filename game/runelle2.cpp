@@ -13,11 +13,13 @@
 
 #include "game/replay/replay.h"
 #include "game/resources.h"
+#include "game/scenes/optionsscreen.h"
 #include "game/scenes/savedata.h"
 #include "game/scenes/scenedispatch.h"
 #include "game/scenes/scenemain.h"
 #include "game/scenes/scenetitle.h"
 #include "platform/tarn2.h"
+#include "settings/playeroptions.h"
 #include "settings/sysinfo.h"
 
 namespace {
@@ -70,8 +72,12 @@ int runelle2Main(int argc, char** argv) {
     // A closed standard output (the game piped into a program that quit)
     // must not kill the game: its writes there just fail.
     std::signal(SIGPIPE, SIG_IGN);
+    PlayerOptions options;
     try {
         GH::load();
+        // The player's own options, after game.ini; a damaged file is set
+        // aside and game.ini's stand.
+        options = loadPlayerOptions(optionsFilePath());
     } catch (const std::exception& e) {
         std::fputs("Error: ", stdout);
         std::fputs(e.what(), stdout);
@@ -80,8 +86,10 @@ int runelle2Main(int argc, char** argv) {
         return 1;
     }
 
-    // Any argument at all, whatever it says, asks for full screen.
-    const bool fullScreen = argc > 1;
+    // Any argument at all, whatever it says, asks for full screen (for this
+    // run: the options keep the player's choice).
+    const bool fullScreen = options.fullScreen || argc > 1;
+    playerOptions() = options;
     // A platform that never started (no display, no OpenGL) is a failure to
     // run at all: its reason is logged as any error's, the status is 1.
     bool started = false;
@@ -89,12 +97,11 @@ int runelle2Main(int argc, char** argv) {
     try {
         // The files load on a worker while the window and OpenGL start.
         preloadResources();
-        Tarn_setPictureMode(GH::PICTURE == "SCALED"   ? TARN_PICTURE_SCALED
-                            : GH::PICTURE == "NATIVE" ? TARN_PICTURE_NATIVE
-                                                      : TARN_PICTURE_AUTO);
+        Tarn_setStartWindowScale(options.windowScale);
+        Tarn_setPictureMode(pictureModeOf(options.picture));
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, fullScreen);
         started = true;
-        Tarn_setVolumeScale(GH::SE_VOLUME, GH::BGM_VOLUME);
+        applyPlayerOptions(options);
         loadResources();
         // The real game played from a recorded run instead of the devices,
         // records saved: checks the real game against the headless one.

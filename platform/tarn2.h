@@ -25,12 +25,22 @@ enum {
 constexpr int TARN_KEY_COUNT = 323;
 
 // Key codes used by the game and the hotkeys (SDL 1.2 values).
+constexpr int TARN_KEY_BACKSPACE = 8;
+constexpr int TARN_KEY_RETURN = 13;
 constexpr int TARN_KEY_ESCAPE = 27;
+constexpr int TARN_KEY_SPACE = 32;
 constexpr int TARN_KEY_C = 99;
 constexpr int TARN_KEY_F = 102;  // fast-forward while watching a replay
+constexpr int TARN_KEY_O = 111;  // the options screen, from the title
+constexpr int TARN_KEY_P = 112;  // the pause
 constexpr int TARN_KEY_R = 114;  // watch a difficulty's replay from the title
 constexpr int TARN_KEY_X = 120;
 constexpr int TARN_KEY_Z = 122;
+constexpr int TARN_KEY_UP = 273;
+constexpr int TARN_KEY_DOWN = 274;
+constexpr int TARN_KEY_RIGHT = 275;
+constexpr int TARN_KEY_LEFT = 276;
+constexpr int TARN_KEY_F1 = 282;  // the help overlay
 constexpr int TARN_KEY_F5 = 286;
 constexpr int TARN_KEY_F10 = 291;
 constexpr int TARN_KEY_F12 = 293;
@@ -64,6 +74,22 @@ void Tarn_screenShot();
 int Tarn_getScreenWidth();
 int Tarn_getScreenHeight();
 
+// ---- the window -------------------------------------------------------------
+// The window scale the next Tarn_init opens a window at: 0 (the default) for
+// the largest that fits the desktop, else clamped to 1 .. that largest.
+void Tarn_setStartWindowScale(int scale);
+// The largest whole-number window scale that fits the desktop (1 when its
+// size is unknown), and the scale a window opens at now.
+int Tarn_getMaxWindowScale();
+int Tarn_getWindowScale();
+bool Tarn_isFullScreen();
+// Opens the picture anew while the game runs: a window at windowScale (as
+// Tarn_setStartWindowScale takes it), or full screen at the desktop's size.
+// Textures, sounds and the rest stay loaded; the game pixel under the
+// pointer stays under it. Raises "Tarn_setVideoMode: Couldn't set video
+// mode" when no mode could be set.
+void Tarn_setVideoMode(int windowScale, bool fullScreen);
+
 // ---- input --------------------------------------------------------------
 int Tarn_getMouseX();
 int Tarn_getMouseY();
@@ -76,15 +102,38 @@ bool Tarn_isJoyDirPushed(int dir);
 // The window had lost the input focus or was iconified at the last frame
 // wait (the gameplay scene pauses on it).
 bool Tarn_isFocusLost();
-// The game buttons: key z / x / c, joystick button 0 / 1 / 2, mouse left /
-// right / middle, pushed in the last sample.
+// The game buttons: their bound keys (z / x / c by default) and pad buttons
+// (0 / 1 / 2), mouse left / right / middle, pushed in the last sample. The
+// pause's key and pad button (p, 7) work as the third button.
 bool isButton1Pushed();
 bool isButton2Pushed();
 bool isButton3Pushed();
 
+// ---- bindings -------------------------------------------------------------
+// What the player chose for each action: a key and a pad button (the mouse
+// buttons stay as they are), and the stick's speed in percent.
+enum {
+    TARN_ACTION_BUTTON1 = 0,
+    TARN_ACTION_BUTTON2 = 1,
+    TARN_ACTION_BUTTON3 = 2,
+    TARN_ACTION_PAUSE = 3,
+    TARN_ACTION_COUNT = 4,
+};
+struct TarnBindings {
+    int keys[TARN_ACTION_COUNT] = {TARN_KEY_Z, TARN_KEY_X, TARN_KEY_C, TARN_KEY_P};
+    int pads[TARN_ACTION_COUNT] = {0, 1, 2, 7};
+    int stickSpeed = 100;
+    bool operator==(const TarnBindings&) const = default;
+};
+// Takes effect at once; back to the defaults when the input is reset.
+void Tarn_setBindings(const TarnBindings& bindings);
+const TarnBindings& Tarn_getBindings();
+
 // ---- replays: the input tap -----------------------------------------------
 // What the game logic reads of one input sample: the pointer and the three
-// game buttons of each device, held (TARN_SAMPLE_* bits).
+// game buttons of each device, held (TARN_SAMPLE_* bits). The key bits stand
+// for each button's bound key (named after the default ones), the pad bits
+// for its bound pad button.
 struct TarnInputSample {
     int x = 0;
     int y = 0;
@@ -153,6 +202,10 @@ void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnM
 // file) only hands it over; it reports nothing itself: the load reports
 // whatever it would have. May be called before Tarn_init.
 void Tarn_preloadTexture(const std::string& fileName, TarnMask mask);
+// Reads the file as Tarn_loadTexture would, failing with its words, and
+// keeps nothing: a picture loaded only when its screen first opens is still
+// checked where the manifest names it.
+void Tarn_checkTexture(const std::string& fileName, TarnMask mask);
 void Tarn_disposeTexture(const std::string& key);
 void Tarn_drawTexture(const std::string& key, float x, float y, int srcX, int srcY, int srcW,
                       int srcH, float scaleX, float scaleY, float angle, int r, int g, int b,

@@ -9,33 +9,60 @@ namespace tarn {
 
 namespace {
 
-// The game buttons of the sample before the devices' last one.
-uint16_t sampledButtonsBefore(const InputState& s) {
+bool keyHeld(const bool* keys, int key) {
+    return key >= 0 && key < TARN_KEY_COUNT && keys[key];
+}
+
+bool padHeld(const std::vector<bool>& buttons, int button) {
+    return button >= 0 && static_cast<size_t>(button) < buttons.size() &&
+           buttons[static_cast<size_t>(button)];
+}
+
+// The action's game button: the pause works as the third.
+int buttonOfAction(int action) {
+    return action < TARN_ACTION_PAUSE ? action : TARN_ACTION_BUTTON3;
+}
+
+// The game buttons held in one sample of the devices, through the bindings.
+uint16_t heldButtons(const InputState& s, uint8_t mouse, const bool* keys,
+                     const std::vector<bool>& pad) {
     uint16_t b =
-        s.prevMouse & (TARN_SAMPLE_MOUSE_LEFT | TARN_SAMPLE_MOUSE_MIDDLE | TARN_SAMPLE_MOUSE_RIGHT);
-    if (s.prevKeys[TARN_KEY_Z]) b |= TARN_SAMPLE_KEY_Z;
-    if (s.prevKeys[TARN_KEY_X]) b |= TARN_SAMPLE_KEY_X;
-    if (s.prevKeys[TARN_KEY_C]) b |= TARN_SAMPLE_KEY_C;
-    for (int i = 0; i < 3 && i < s.joyButtonCount; ++i) {
-        if (s.prevJoyButtons[static_cast<size_t>(i)]) {
-            b |= static_cast<uint16_t>(TARN_SAMPLE_JOY_0 << i);
-        }
+        mouse & (TARN_SAMPLE_MOUSE_LEFT | TARN_SAMPLE_MOUSE_MIDDLE | TARN_SAMPLE_MOUSE_RIGHT);
+    for (int a = 0; a < TARN_ACTION_COUNT; ++a) {
+        const int n = buttonOfAction(a);
+        if (keyHeld(keys, s.bindings.keys[a])) b |= static_cast<uint16_t>(TARN_SAMPLE_KEY_Z << n);
+        if (padHeld(pad, s.bindings.pads[a])) b |= static_cast<uint16_t>(TARN_SAMPLE_JOY_0 << n);
     }
     return b;
 }
 
-// The key's game-button bit, 0 for any other key.
+// The game buttons of the sample before the devices' last one.
+uint16_t sampledButtonsBefore(const InputState& s) {
+    return heldButtons(s, s.prevMouse, s.prevKeys, s.prevJoyButtons);
+}
+
+// The key's game-button bit, 0 for a key bound to none.
 uint16_t keyBit(int key) {
-    switch (key) {
-        case TARN_KEY_Z:
-            return TARN_SAMPLE_KEY_Z;
-        case TARN_KEY_X:
-            return TARN_SAMPLE_KEY_X;
-        case TARN_KEY_C:
-            return TARN_SAMPLE_KEY_C;
-        default:
-            return 0;
-    }
+    const TarnBindings& b = input().bindings;
+    for (int a = 0; a < TARN_ACTION_COUNT; ++a)
+        if (b.keys[a] == key) return static_cast<uint16_t>(TARN_SAMPLE_KEY_Z << buttonOfAction(a));
+    return 0;
+}
+
+// The pad button's game-button bit, 0 for a button bound to none.
+uint16_t padBit(int button) {
+    const TarnBindings& b = input().bindings;
+    for (int a = 0; a < TARN_ACTION_COUNT; ++a)
+        if (b.pads[a] == button)
+            return static_cast<uint16_t>(TARN_SAMPLE_JOY_0 << buttonOfAction(a));
+    return 0;
+}
+
+// Bit pushed: held in the game's sample now and not in the one before.
+bool bitPushed(uint16_t bit) {
+    const InputState& s = input();
+    if (s.injecting) return (s.injected.buttons & bit) != 0 && (s.prevInjectedButtons & bit) == 0;
+    return (sampledButtons() & bit) != 0 && (sampledButtonsBefore(s) & bit) == 0;
 }
 
 }  // namespace
@@ -58,6 +85,7 @@ void resetInput() {
     s.focusLost = false;
     s.injecting = false;
     s.tap = nullptr;
+    s.bindings = TarnBindings{};
     setJoystick(false, 0);
 }
 
@@ -153,7 +181,8 @@ void stickStep(int16_t x, int16_t y, int heldFrames, float& dx, float& dy) {
     const float ramp =
         static_cast<float>(std::clamp(heldFrames, 0, kStickRampFrames)) / kStickRampFrames;
     const float top = kStickStartSpeed + (kStickTopSpeed - kStickStartSpeed) * ramp;
-    const float speed = kStickFineSpeed + (top - kStickFineSpeed) * d * d;
+    const float speed = (kStickFineSpeed + (top - kStickFineSpeed) * d * d) *
+                        static_cast<float>(input().bindings.stickSpeed) / 100.0f;
     dx = fx / m * speed;
     dy = fy / m * speed;
 }
@@ -195,22 +224,31 @@ void setPointerBounds(int width, int height) {
     input().pointerH = std::max(1, height);
 }
 
+void pinPointer(int x, int y) {
+    InputState& s = input();
+    s.pointerX = static_cast<float>(x);
+    s.pointerY = static_cast<float>(y);
+    s.lastMouseX = x;
+    s.lastMouseY = y;
+}
+
 void sampleFocus(bool hasFocus) {
     input().focusLost = !hasFocus;
 }
 
 uint16_t sampledButtons() {
     const InputState& s = input();
-    uint16_t b =
-        s.mouse & (TARN_SAMPLE_MOUSE_LEFT | TARN_SAMPLE_MOUSE_MIDDLE | TARN_SAMPLE_MOUSE_RIGHT);
-    if (s.keys[TARN_KEY_Z]) b |= TARN_SAMPLE_KEY_Z;
-    if (s.keys[TARN_KEY_X]) b |= TARN_SAMPLE_KEY_X;
-    if (s.keys[TARN_KEY_C]) b |= TARN_SAMPLE_KEY_C;
-    for (int i = 0; i < 3 && i < s.joyButtonCount; ++i) {
-        if (s.joyButtons[static_cast<size_t>(i)])
-            b |= static_cast<uint16_t>(TARN_SAMPLE_JOY_0 << i);
-    }
-    return b;
+    return heldButtons(s, s.mouse, s.keys, s.joyButtons);
+}
+
+bool gameKeyPushed(int n) {
+    return n >= 0 && n < 3 && bitPushed(static_cast<uint16_t>(TARN_SAMPLE_KEY_Z << n));
+}
+
+bool gamePadPushed(int n) {
+    if (n < 0 || n >= 3) return false;
+    if (!input().hasJoystick && !input().injecting) return false;
+    return bitPushed(static_cast<uint16_t>(TARN_SAMPLE_JOY_0 << n));
 }
 
 void runInputTap() {
@@ -283,8 +321,8 @@ bool Tarn_isKeyPushed(int key) {
 
 bool Tarn_isJoyButtonPushed(int button) {
     const tarn::InputState& s = tarn::input();
-    if (s.injecting && button >= 0 && button < 3) {
-        const uint16_t bit = static_cast<uint16_t>(TARN_SAMPLE_JOY_0 << button);
+    const uint16_t bit = tarn::padBit(button);
+    if (s.injecting && bit != 0) {
         return (s.injected.buttons & bit) != 0 && (s.prevInjectedButtons & bit) == 0;
     }
     if (!s.hasJoystick || button < 0 || button >= s.joyButtonCount) return false;
@@ -321,6 +359,14 @@ void Tarn_injectInput(const TarnInputSample& sample, uint16_t previousButtons) {
     s.injected.buttons &= TARN_SAMPLE_ALL;
     s.prevInjectedButtons = previousButtons & TARN_SAMPLE_ALL;
     s.injecting = true;
+}
+
+void Tarn_setBindings(const TarnBindings& bindings) {
+    tarn::input().bindings = bindings;
+}
+
+const TarnBindings& Tarn_getBindings() {
+    return tarn::input().bindings;
 }
 
 void Tarn_stopInjecting() {

@@ -64,6 +64,8 @@ struct InputState {
     TarnInputSample injected;
     uint16_t prevInjectedButtons = 0;
     TarnInputTap tap = nullptr;
+    // Which key and pad button each game button reads (platform/tarn_bindings.h).
+    TarnBindings bindings;
 };
 
 InputState& input();
@@ -101,10 +103,18 @@ void stickStep(int16_t x, int16_t y, int heldFrames, float& dx, float& dy);
 // mouse is read as live as before), else the sampled pointer.
 void currentPointer(int mouseX, int mouseY, int& x, int& y);
 void setPointerBounds(int width, int height);
+// The pointer stands at (x, y) and the mouse is taken to be there too (a new
+// video mode moved the mouse onto the same game pixel).
+void pinPointer(int x, int y);
 void sampleFocus(bool hasFocus);
 // The game buttons held in the devices' last sample (TARN_SAMPLE_* bits).
 uint16_t sampledButtons();
 uint16_t sampledButtonsBefore();
+// Game button n (0..2) pushed on the keyboard, or on the pad, in the last
+// sample: its bit against the sample before, read from the replay when one
+// is injected, so that the game reads exactly what a replay records.
+bool gameKeyPushed(int n);
+bool gamePadPushed(int n);
 // Hands the last sample to the input tap, if there is one.
 void runInputTap();
 // The injected pointer, when a replay drives the game.

@@ -16,7 +16,12 @@ int windowScale(int desktopW, int desktopH, int gameW, int gameH) {
 }
 
 PictureFit windowFit(int desktopW, int desktopH, int gameW, int gameH) {
-    const int k = windowScale(desktopW, desktopH, gameW, gameH);
+    return windowFitAt(0, desktopW, desktopH, gameW, gameH);
+}
+
+PictureFit windowFitAt(int scale, int desktopW, int desktopH, int gameW, int gameH) {
+    const int largest = windowScale(desktopW, desktopH, gameW, gameH);
+    const int k = scale <= 0 ? largest : std::min(scale, largest);
     return PictureFit{k * gameW, k * gameH, 0, 0, k * gameW, k * gameH, static_cast<float>(k)};
 }
 

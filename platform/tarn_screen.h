@@ -27,6 +27,9 @@ int windowScale(int desktopW, int desktopH, int gameW, int gameH);
 
 // A window at windowScale: the picture fills it.
 PictureFit windowFit(int desktopW, int desktopH, int gameW, int gameH);
+// A window at the asked scale: 0 stands for windowScale's, any other is
+// clamped to 1 .. windowScale's.
+PictureFit windowFitAt(int scale, int desktopW, int desktopH, int gameW, int gameH);
 
 // Full screen at the desktop's size: the largest whole-number scale >= 2
 // that fits, else the largest scale that keeps the aspect (possibly below

@@ -3,6 +3,7 @@
 // are strict so that a typo in game.ini stops the program with a message
 // naming the key instead of silently turning into a zero.
 #include "settings/configparser.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>

@@ -8,6 +8,7 @@
 
 #include "platform/tarn_error.h"
 #include "settings/configparser.h"
+#include "settings/playeroptions.h"
 
 int GH::WIDTH = 0;
 int GH::HEIGHT = 0;
@@ -89,29 +90,6 @@ float floatKey(ConfigParser& p, const std::string& key) {
     return p.getFloat(key);
 }
 
-// A volume key: absent in an older game.ini means full volume; present, it
-// is read as any int key and must lie in 0..128.
-int optionalVolume(ConfigParser& p, const std::string& key) {
-    if (!p.hasKey(key)) return 128;
-    const int v = intKey(p, key);
-    if (v > 128)
-        throw TarnError("out of range value ... '" + key + "' -> '" + p.getString(key) +
-                        "' (0 to 128)");
-    return v;
-}
-
-// The picture key: absent in an older game.ini means AUTO.
-std::string optionalPicture(ConfigParser& p) {
-    if (!p.hasKey("PICTURE")) return "AUTO";
-    const std::string text = p.getString("PICTURE");
-    std::string upper = text;
-    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (upper != "AUTO" && upper != "SCALED" && upper != "NATIVE")
-        throw TarnError("not picture mode value ... 'PICTURE' -> '" + text +
-                        "' (AUTO, SCALED or NATIVE)");
-    return upper;
-}
-
 }  // namespace
 
 void GH::load() {
@@ -184,4 +162,11 @@ void GH::loadFrom(const std::string& fileName) {
         ENEMY_SCORE.push_back(intKey(p, kindKey("ENEMY_%02d_SCORE", n)));
         ENEMY_DECAY.push_back(floatKey(p, kindKey("ENEMY_%02d_DECAY", n)));
     }
+
+    // The player's options game.ini may set, all optional; the options in
+    // effect start from them (options.ini is read afterwards).
+    PlayerOptions options;
+    readPlayerOptions(p, options);
+    gameIniOptions() = options;
+    playerOptions() = options;
 }

@@ -24,6 +24,7 @@
 
 #include "platform/tarn_error.h"
 #include "platform/tarn_file.h"
+#include "settings/playeroptions.h"
 
 namespace replay {
 
@@ -313,11 +314,10 @@ uint64_t hashSettings(const std::string& iniPath) {
     }
     values.erase("DEBUG");
     values.erase("SAVE_DATA");
-    // The player's volumes change nothing in the play.
-    values.erase("SE_VOLUME");
-    values.erase("BGM_VOLUME");
-    // Nor does how the picture is scaled.
-    values.erase("PICTURE");
+    // The player's options (the volumes, the screen, how the picture is
+    // scaled, the bindings: a replay records the game buttons, not the keys)
+    // change nothing in the play.
+    for (int i = 0; i < kPlayerOptionKeyCount; ++i) values.erase(kPlayerOptionKeys[i]);
     uint64_t h = hashBytes("", 0);
     for (const auto& [key, value] : values) {
         h = hashBytes(key.data(), key.size() + 1, h);

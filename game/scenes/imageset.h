@@ -20,3 +20,11 @@ struct ManifestImage {
 void loadImages(const std::string& folder);
 // Starts loading the same four ahead (Tarn_preloadTexture).
 void preloadImages(const std::string& folder);
+
+// The end screens' pictures ("result", "staff"), each a large sheet shown
+// only on its own screen: checked where the manifest names them (failing
+// there as a load would) and loaded when their screen first draws.
+void preloadScreenImages();
+void checkScreenImages();
+// Loads the picture of that key unless it is loaded already.
+void openScreenImage(const char* key);

@@ -16,6 +16,7 @@
 #include "game/objects/reflection.h"
 #include "game/objects/shot.h"
 #include "game/replay/replay.h"
+#include "game/scenes/imageset.h"
 #include "game/scenes/savedata.h"
 #include "game/scenes/scenedispatch.h"
 #include "game/scenes/scenemain.h"
@@ -305,6 +306,7 @@ void SceneMain::drawPause() {
 }
 
 void SceneMain::drawResult(float fade) {
+    openScreenImage("result");
     Tarn_drawTexture("result", 0, 0, 0, 0, 0, 0, 1.0f, 1.0f, 0, 255, 255, 255, 255);
 
     const Clock left{limitMinutes, limitSeconds, limitMillis};

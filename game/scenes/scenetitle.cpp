@@ -7,13 +7,16 @@
 
 #include "game/objects/player.h"
 #include "game/replay/replay.h"
+#include "game/scenes/helpoverlay.h"
 #include "game/scenes/imageset.h"
 #include "game/scenes/savedata.h"
 #include "game/scenes/scenedispatch.h"
 #include "game/scenes/scenemain.h"
 #include "game/world/stagestate.h"
 #include "platform/tarn2.h"
+#include "platform/tarn_error.h"
 #include "settings/configparser.h"
+#include "settings/playeroptions.h"
 #include "settings/sysinfo.h"
 
 int imageSet = 0;
@@ -32,6 +35,10 @@ constexpr const char* kImageSetLabels[kImageSetCount] = {
 };
 
 }  // namespace
+
+const char* imageSetLabel(int set) {
+    return set >= 0 && set < kImageSetCount ? kImageSetLabels[set] : "";
+}
 
 std::string imageSetFolder(int set) {
     if (set == 0) return "resource/image/";
@@ -77,12 +84,31 @@ void SceneTitle::start() {
     for (int k = 1; k < kImageSetCount; ++k) {
         if (medals[k] == 0) canChangeImages = true;
     }
+    helpShown = false;
+    applySavedImageSet();
 
     for (Token& f : followers) {
         const int x = Tarn_random(0, 640);  // x first, then y, each on its own
         const int y = Tarn_random(0, 480);
         f.init(static_cast<float>(x), static_cast<float>(y), 0, 0, 0, 0, 0, 0, 0, 0);
     }
+}
+
+void SceneTitle::applySavedImageSet() {
+    // The set the player chose last, once it is unlocked.
+    const int wanted = playerOptions().imageSet;
+    if (wanted == imageSet || wanted < 0 || wanted >= kImageSetCount) return;
+    if (wanted != 0 && medals[wanted] != 0) return;
+    imageSet = wanted;
+    loadImages(imageSetFolder(imageSet));
+}
+
+void SceneTitle::openOptions() {
+    bool unlocked[kImageSetCount] = {};
+    for (int k = 1; k < kImageSetCount; ++k) unlocked[k] = medals[k] == 0;
+    click();
+    options.open(unlocked);
+    state = Options;
 }
 
 void SceneTitle::click() {
@@ -128,6 +154,24 @@ void SceneTitle::move() {
     if (hoverTimer > 0) hoverTimer -= 1;
     if (replayNoticeTimer > 0) replayNoticeTimer -= 1;
     moveFollowers();
+
+    // Not while the options wait for a new key or button.
+    const bool binding = state == Options && options.waiting >= 0;
+    if (state != Starting && !binding &&
+        (Tarn_isKeyPushed(TARN_KEY_F1) || Tarn_isJoyButtonPushed(5))) {
+        helpShown = !helpShown;
+        click();
+    }
+    if (helpShown) {
+        sceneMain->player->aim.update();
+        return;
+    }
+    if ((state == PressButton || state == Menu) &&
+        (Tarn_isKeyPushed(TARN_KEY_O) || Tarn_isJoyButtonPushed(4))) {
+        openOptions();
+        sceneMain->player->aim.update();
+        return;
+    }
     if (state == PressButton || state == Menu) playJingle();
 
     switch (state) {
@@ -163,6 +207,11 @@ void SceneTitle::move() {
                 click();
                 state = Menu;
             }
+            break;
+        case Options:
+            counter += 1;
+            frame += 1;
+            if (!options.move()) state = Menu;
             break;
         case Starting:
             // The title picture slides back out while the chosen row blinks.
@@ -251,6 +300,13 @@ void SceneTitle::switchImageSet() {
     } while (medals[imageSet] != 0);
     Tarn_playWAV("kin", 0, -1);
     loadImages(imageSetFolder(imageSet));
+    // Kept as the player's choice with the other options.
+    playerOptions().imageSet = imageSet;
+    try {
+        savePlayerOptions(optionsFilePath(), playerOptions());
+    } catch (const TarnError& e) {
+        std::fprintf(stderr, "The options could not be saved: %s\n", e.what());
+    }
 }
 
 void SceneTitle::drawTypedTitle() {
@@ -284,6 +340,7 @@ void SceneTitle::drawMenu() {
         if (row >= 0 && medals[row] >= 0) drawMedal(row, medals[row]);
     }
     drawImageSetInfo();
+    Tarn_drawText("R: REPLAY  O: OPTIONS  F1: HELP", 120, 436, 0.4f, 200, 255, 200, 255);
 }
 
 void SceneTitle::draw() {
@@ -292,9 +349,11 @@ void SceneTitle::draw() {
     const float sway = Tarn_sinDeg(static_cast<float>(frame));
     const float s = 1 + std::fabs(sway * 0.03f);
     Tarn_drawTextureCenter("back", 320, 240, 0, 0, 640, 480, s, s, sway, 255, 255, 255, 192);
-    Tarn_drawTexture("title", static_cast<float>(GH::WIDTH - 400 + titleOffset), 0, 0, 0, 0, 0,
-                     1.0f, 1.0f, 0, 255, 255, 255, 255);
-    drawTypedTitle();
+    if (state != Options) {
+        Tarn_drawTexture("title", static_cast<float>(GH::WIDTH - 400 + titleOffset), 0, 0, 0, 0, 0,
+                         1.0f, 1.0f, 0, 255, 255, 255, 255);
+        drawTypedTitle();
+    }
 
     switch (state) {
         case PressButton:
@@ -311,11 +370,15 @@ void SceneTitle::draw() {
             Tarn_drawTexture("tutorial", 0, 0, 0, 0, 0, 0, 1.0f, 1.0f, 0, 255, 255, 255, 255);
             break;
         case Staff:
+            openScreenImage("staff");
             Tarn_setBlend(BLEND_ALPHA);
             Tarn_drawTexture("staff", 0, 0, 0, 0, 0, 0, 1.0f, 1.0f, 0, 255, 255, 255, 255);
             break;
         case Starting:
             if (frame < 45 || frame % 8 < 4) drawRow(choice);
+            break;
+        case Options:
+            options.draw(frame);
             break;
         default:
             break;
@@ -335,6 +398,8 @@ void SceneTitle::draw() {
         Tarn_setBlend(BLEND_ALPHA);
         Tarn_drawText(replayNotice.c_str(), 120, 170, 0.5f, 255, 160, 160, 255);
     }
+
+    if (helpShown) drawHelpOverlay();
 
     if (hoverTimer > 0) {
         const float d = std::fabs(1 - (hoverTimer + 30) / 60.0f) * 100;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/scenes/optionsscreen.h"
 #include "game/world/token.h"
 
 class ConfigParser;
@@ -17,7 +18,7 @@ extern int imageSet;
 
 class SceneTitle {
 public:
-    enum State { PressButton = 0, Menu = 1, Tutorial = 2, Staff = 3, Starting = 4 };
+    enum State { PressButton = 0, Menu = 1, Tutorial = 2, Staff = 3, Starting = 4, Options = 5 };
     // Menu rows; 0 to 3 are the difficulties.
     static constexpr int kTutorialRow = -1;
     static constexpr int kStaffRow = 4;
@@ -54,6 +55,11 @@ public:
     // Why the last replay asked for was refused, shown for a few seconds.
     std::string replayNotice;
     int replayNoticeTimer = 0;
+    // The options screen (o or pad button 4 on the press-button screen and
+    // the menu) and the help overlay (F1 or pad button 5, anywhere but while
+    // a stage starts); the help holds the scene still while it is shown.
+    OptionsScreen options;
+    bool helpShown = false;
 
 private:
     void moveFollowers();
@@ -61,9 +67,13 @@ private:
     void moveMenu();
     void watchReplay();
     void switchImageSet();
+    void openOptions();
+    void applySavedImageSet();
     void drawTypedTitle();
     void drawMenu();
 };
 
 // The folder of an image set, "resource/image/" or "resource/image<k>/".
 std::string imageSetFolder(int set);
+// The name of an image set on the title and the options screen.
+const char* imageSetLabel(int set);

@@ -32,17 +32,17 @@ void Tarn_drawFps(int x, int y) {
 }
 
 bool isButton1Pushed() {
-    return Tarn_isKeyPushed(TARN_KEY_Z) || Tarn_isJoyButtonPushed(0) ||
+    return tarn::gameKeyPushed(0) || tarn::gamePadPushed(0) ||
            (Tarn_getMousePushed() & TARN_MOUSE_LEFT) != 0;
 }
 
 bool isButton2Pushed() {
-    return Tarn_isKeyPushed(TARN_KEY_X) || Tarn_isJoyButtonPushed(1) ||
+    return tarn::gameKeyPushed(1) || tarn::gamePadPushed(1) ||
            (Tarn_getMousePushed() & TARN_MOUSE_RIGHT) != 0;
 }
 
 bool isButton3Pushed() {
-    return Tarn_isKeyPushed(TARN_KEY_C) || Tarn_isJoyButtonPushed(2) ||
+    return tarn::gameKeyPushed(2) || tarn::gamePadPushed(2) ||
            (Tarn_getMousePushed() & TARN_MOUSE_MIDDLE) != 0;
 }
 

@@ -117,6 +117,11 @@ void advanceTicks(uint32_t ms);
 int sleepCount();
 int screenShotCount();
 
+// The desktop's size (1920 x 1080 after reset()), which bounds the window
+// scale; videoModeCount() counts Tarn_setVideoMode calls since reset().
+void setDesktop(int width, int height);
+int videoModeCount();
+
 // Window-side effects of the hotkeys and of Tarn_init.
 bool cursorShown();
 int iconifyCount();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Headless life cycle, frame step and input: the shared frame logic driven
 // by a simulated clock and scripted input instead of SDL.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "platform/tarn_input.h"
 #include "platform/tarn_log.h"
 #include "platform/tarn_quit.h"
+#include "platform/tarn_screen.h"
 #include "platform/tarn_text.h"
 
 namespace headless::detail {
@@ -244,17 +246,24 @@ int blendMode() {
 std::string caption() {
     return state().caption;
 }
+void setDesktop(int width, int height) {
+    state().desktopW = width;
+    state().desktopH = height;
+}
+int videoModeCount() {
+    return state().videoModes;
+}
 int pictureMode() {
     return state().pictureMode;
 }
 
 }  // namespace headless
 
-void Tarn_init(const std::string& caption, int width, int height,
-               [[maybe_unused]] bool fullScreen) {
+void Tarn_init(const std::string& caption, int width, int height, bool fullScreen) {
     headless::detail::State& s = state();
     if (s.initialised) return;
     if (!s.initError.empty()) throw TarnError(s.initError);
+    s.fullScreen = fullScreen;
     s.screenWidth = width;
     s.screenHeight = height;
     tarn::setPointerBounds(width, height);
@@ -313,6 +322,29 @@ void Tarn_screenShot() {
 }
 int Tarn_getScreenWidth() {
     return state().screenWidth;
+}
+
+void Tarn_setStartWindowScale(int scale) {
+    state().windowScale = std::max(0, scale);
+}
+int Tarn_getMaxWindowScale() {
+    const headless::detail::State& s = state();
+    return tarn::windowScale(s.desktopW, s.desktopH, s.screenWidth, s.screenHeight);
+}
+int Tarn_getWindowScale() {
+    const headless::detail::State& s = state();
+    return static_cast<int>(
+        tarn::windowFitAt(s.windowScale, s.desktopW, s.desktopH, s.screenWidth, s.screenHeight)
+            .scale);
+}
+bool Tarn_isFullScreen() {
+    return state().fullScreen;
+}
+void Tarn_setVideoMode(int windowScale, bool fullScreen) {
+    headless::detail::State& s = state();
+    s.windowScale = std::max(0, windowScale);
+    s.fullScreen = fullScreen;
+    s.videoModes += 1;
 }
 int Tarn_getScreenHeight() {
     return state().screenHeight;

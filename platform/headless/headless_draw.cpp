@@ -64,12 +64,10 @@ void Tarn_preloadTexture(const std::string& fileName, TarnMask mask) {
     state().preloads.push_back(imageEntry(fileName, mask));
 }
 
-void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnMask mask) {
+namespace {
+// What a load reads of the file, failing with the load's words.
+headless::detail::TextureInfo readTexture(const std::string& fileName, TarnMask mask) {
     state().loads.push_back(imageEntry(fileName, mask));
-    auto& textures = state().textures;
-    // Replacing a key disposes the old texture first, as the real backend does.
-    auto old = textures.find(key);
-    if (old != textures.end()) textures.erase(old);
     tarn::maskForm(mask);
     headless::detail::TextureInfo info;
     std::string why;
@@ -77,7 +75,20 @@ void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnM
         throw TarnError("Tarn_Texture::loadBmp : not found file: " + fileName +
                         (why.empty() ? "" : ": " + why));
     info.fileName = fileName;
-    textures[key] = info;
+    return info;
+}
+}  // namespace
+
+void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnMask mask) {
+    auto& textures = state().textures;
+    // Replacing a key disposes the old texture first, as the real backend does.
+    auto old = textures.find(key);
+    if (old != textures.end()) textures.erase(old);
+    textures[key] = readTexture(fileName, mask);
+}
+
+void Tarn_checkTexture(const std::string& fileName, TarnMask mask) {
+    readTexture(fileName, mask);
 }
 
 void Tarn_disposeTexture(const std::string& key) {

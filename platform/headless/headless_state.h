@@ -29,6 +29,12 @@ struct State {
     int screenOffsetX = 0;
     int screenOffsetY = 0;
     int blend = -1;  // -1: the start-up default (one, zero), before any Tarn_setBlend
+    // The desktop the window scale is fitted to, and the mode in force.
+    int desktopW = 1920;
+    int desktopH = 1080;
+    int windowScale = 0;
+    bool fullScreen = false;
+    int videoModes = 0;
     int pictureMode = TARN_PICTURE_AUTO;
 
     // Scripted input, sampled at the next Tarn_waitFrame.

@@ -82,6 +82,14 @@ constexpr int kWarmUpSteps = static_cast<int>(sizeof kWarmUpBlends / sizeof kWar
 // can outlast it, and the first frame is then that much cheaper.
 constexpr int kWarmUpStepMs = 40;
 
+// Moves the system mouse onto the middle of a game pixel.
+void warpMouse(int gx, int gy) {
+    const State& s = state();
+    const float half = s.pictureScale / 2;
+    SDL_WarpMouse(static_cast<Uint16>(s.pictureX + gx * s.pictureScale + half),
+                  static_cast<Uint16>(s.pictureY + gy * s.pictureScale + half));
+}
+
 bool warmUpStep(uint32_t deadline) {
     State& s = state();
     if (s.framesBegun || s.warmUpEnded || s.warmUpSteps >= kWarmUpSteps || s.font == nullptr)
@@ -118,6 +126,35 @@ bool settleAfterLoading() {
     return true;
 }
 
+}  // namespace
+
+bool openVideoMode() {
+    State& s = state();
+    const bool fullScreen = (s.videoFlags & SDL_FULLSCREEN) != 0;
+    tarn::PictureFit fit =
+        fullScreen ? tarn::fullScreenFit(s.desktopW, s.desktopH, s.screenWidth, s.screenHeight)
+                   : tarn::windowFitAt(s.windowScale, s.desktopW, s.desktopH, s.screenWidth,
+                                       s.screenHeight);
+    // The game never tests depth; without a depth buffer the software
+    // renderer fills faster and may copy texel rows straight to the screen.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_Surface* surface = SDL_SetVideoMode(fit.windowW, fit.windowH, 0, s.videoFlags);
+    if (surface == nullptr) return false;
+    // A full screen SDL could not give at the asked size is fitted anew.
+    if (fullScreen && (surface->w != fit.windowW || surface->h != fit.windowH))
+        fit = tarn::fullScreenFit(surface->w, surface->h, s.screenWidth, s.screenHeight);
+    s.windowW = fit.windowW;
+    s.windowH = fit.windowH;
+    s.pictureX = fit.x;
+    s.pictureY = fit.y;
+    s.pictureW = fit.w;
+    s.pictureH = fit.h;
+    s.pictureScale = fit.scale;
+    return true;
+}
+
+namespace {
+
 class SdlFrame : public tarn::FrameBackend {
 public:
     explicit SdlFrame(uint32_t waitEnds) : deadline(waitEnds) {}
@@ -135,7 +172,16 @@ public:
         // SDL answers 0 for a missing joystick.
         return SDL_JoystickGetAxis(state().joystick, axis);
     }
-    void mousePosition(int* x, int* y) override { gameMouse(x, y); }
+    void mousePosition(int* x, int* y) override {
+        gameMouse(x, y);
+        State& s = state();
+        if (s.warpFrames <= 0) return;
+        s.warpFrames -= 1;
+        if (*x == s.warpX && *y == s.warpY) return;
+        warpMouse(s.warpX, s.warpY);
+        *x = s.warpX;
+        *y = s.warpY;
+    }
     bool hasInputFocus() override {
         const uint8_t app = SDL_GetAppState();
         return (app & SDL_APPINPUTFOCUS) != 0 && (app & SDL_APPACTIVE) != 0;
@@ -213,25 +259,9 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     // Before the first mode set SDL reports the desktop's own mode; full
     // screen opens at exactly that size, so the display mode never switches.
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    const int desktopW = info != nullptr ? info->current_w : 0;
-    const int desktopH = info != nullptr ? info->current_h : 0;
-    tarn::PictureFit fit = fullScreen ? tarn::fullScreenFit(desktopW, desktopH, width, height)
-                                      : tarn::windowFit(desktopW, desktopH, width, height);
-    // The game never tests depth; without a depth buffer the software
-    // renderer fills faster and may copy texel rows straight to the screen.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_Surface* surface = SDL_SetVideoMode(fit.windowW, fit.windowH, 0, s.videoFlags);
-    if (surface == nullptr) throw TarnError("Tarn_init: Couldn't set video mode");
-    // A full screen SDL could not give at the asked size is fitted anew.
-    if (fullScreen && (surface->w != fit.windowW || surface->h != fit.windowH))
-        fit = tarn::fullScreenFit(surface->w, surface->h, width, height);
-    s.windowW = fit.windowW;
-    s.windowH = fit.windowH;
-    s.pictureX = fit.x;
-    s.pictureY = fit.y;
-    s.pictureW = fit.w;
-    s.pictureH = fit.h;
-    s.pictureScale = fit.scale;
+    s.desktopW = info != nullptr ? info->current_w : 0;
+    s.desktopH = info != nullptr ? info->current_h : 0;
+    if (!tarn_sdl::openVideoMode()) throw TarnError("Tarn_init: Couldn't set video mode");
     tarn::setPointerBounds(width, height);
     // The game draws its own cursor in every scene: the system arrow starts
     // hidden (whatever the library started with); F10 brings it back.
@@ -284,6 +314,53 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
 
     s.screenOffsetX = s.screenOffsetY = 0;
     s.initialised = true;
+}
+
+void Tarn_setStartWindowScale(int scale) {
+    state().windowScale = std::max(0, scale);
+}
+
+int Tarn_getMaxWindowScale() {
+    const tarn_sdl::State& s = state();
+    return tarn::windowScale(s.desktopW, s.desktopH, s.screenWidth, s.screenHeight);
+}
+
+int Tarn_getWindowScale() {
+    const tarn_sdl::State& s = state();
+    return static_cast<int>(
+        tarn::windowFitAt(s.windowScale, s.desktopW, s.desktopH, s.screenWidth, s.screenHeight)
+            .scale);
+}
+
+bool Tarn_isFullScreen() {
+    return (state().videoFlags & SDL_FULLSCREEN) != 0;
+}
+
+void Tarn_setVideoMode(int windowScale, bool fullScreen) {
+    tarn_sdl::State& s = state();
+    // The game pixel under the pointer, put back under it in the new mode.
+    const int gx = Tarn_getMouseX();
+    const int gy = Tarn_getMouseY();
+    tarn_sdl::batch::finish();
+    tarn_sdl::batch::showNow();
+    const uint32_t oldFlags = s.videoFlags;
+    const int oldScale = s.windowScale;
+    s.windowScale = std::max(0, windowScale);
+    s.videoFlags = SDL_OPENGL | (fullScreen ? SDL_FULLSCREEN : 0);
+    if (!tarn_sdl::openVideoMode()) {
+        // Back to the mode that worked.
+        s.videoFlags = oldFlags;
+        s.windowScale = oldScale;
+        if (!tarn_sdl::openVideoMode())
+            throw TarnError("Tarn_setVideoMode: Couldn't set video mode");
+    }
+    // The picture's buffer and its scaled draw belong to the surface.
+    tarn_sdl::picture::apply();
+    tarn_sdl::warpMouse(gx, gy);
+    s.warpFrames = 10;
+    s.warpX = gx;
+    s.warpY = gy;
+    tarn::pinPointer(gx, gy);
 }
 
 void Tarn_quit() {
@@ -413,6 +490,8 @@ int Tarn_getMouseX() {
     int x = 0;
     int y = 0;
     if (tarn::injectedPointer(&x, &y)) return x;
+    // Where the pointer was put while SDL may still move the mouse.
+    if (state().warpFrames > 0) return state().warpX;
     int mx = 0;
     int my = 0;
     tarn_sdl::gameMouse(&mx, &my);
@@ -424,6 +503,8 @@ int Tarn_getMouseY() {
     int x = 0;
     int y = 0;
     if (tarn::injectedPointer(&x, &y)) return y;
+    // Where the pointer was put while SDL may still move the mouse.
+    if (state().warpFrames > 0) return state().warpY;
     int mx = 0;
     int my = 0;
     tarn_sdl::gameMouse(&mx, &my);

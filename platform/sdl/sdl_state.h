@@ -70,6 +70,16 @@ struct State {
     int pictureW = 0;
     int pictureH = 0;
     float pictureScale = 1.0f;
+    // The desktop's size as SDL told it before the first mode set, and the
+    // window scale asked for (0: the largest that fits).
+    int desktopW = 0;
+    int desktopH = 0;
+    int windowScale = 0;
+    // After a new video mode the mouse is put back on this game pixel for a
+    // few frames: SDL centres it when full screen opens, after our warp.
+    int warpFrames = 0;
+    int warpX = 0;
+    int warpY = 0;
     // Window pixels per game pixel of what is drawn: the picture's scale, or
     // 1 where it is drawn at the game's size and scaled (sdl_picture.h).
     float drawScale = 1.0f;
@@ -97,6 +107,10 @@ inline float windowLineWidth(int lineWidth) {
 // The font's file and colour key (Tarn_loadFont).
 inline constexpr char kFontFile[] = "resource/font/font.bmp";
 inline constexpr TarnMask kFontMask{0, 255, 0};
+
+// Sets the video mode the state asks for (its flags and window scale) and
+// fits the picture into it; false when SDL could set none.
+bool openVideoMode();
 
 // Shutdown helpers of the texture and text files.
 void deleteFont();

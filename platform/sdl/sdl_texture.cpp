@@ -482,6 +482,18 @@ void Tarn_loadTexture(const std::string& key, const std::string& fileName, TarnM
     textures()[key] = t;
 }
 
+void Tarn_checkTexture(const std::string& fileName, TarnMask mask) {
+    const std::array<int, 3> stored = tarn_sdl::storedMask(mask);
+    SDL_Surface* image = nullptr;
+    tarn_sdl::Coverage coverage;
+    if (tarn_sdl::preload::takeImage(fileName, stored, &image, &coverage)) {
+        SDL_FreeSurface(image);
+    } else {
+        SDL_FreeSurface(tarn_sdl::prepareImage(fileName, stored));
+    }
+    tarn_sdl::preload::giveBack();
+}
+
 void Tarn_disposeTexture(const std::string& key) {
     tarn_sdl::batch::flush();
     auto& registry = textures();

@@ -3,7 +3,7 @@
 # binary, copied with its resource tree into a temporary folder, on its own
 # Xvfb server. Source it from a test script:
 #
-#   . "$(dirname "$0")/lib.sh"
+#   . "$(dirname "$0")/../lib.sh"   (from a sub-folder of tests/e2e)
 #   e2e_init "$@"              # GAME_DIR [X11PROBE] from the command line; temp dir, cleanup trap
 #
 # Variables set for the test:

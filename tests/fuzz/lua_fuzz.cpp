@@ -37,10 +37,10 @@
 #include "platform/tarn_error.h"
 #include "script/levelmanager.h"
 #include "settings/sysinfo.h"
-#include "tools/stagecheck/autopilot.h"
 #include "tests/support/fmf_builder.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/world_check.h"
+#include "tools/stagecheck/autopilot.h"
 
 namespace {
 

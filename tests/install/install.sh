@@ -178,7 +178,15 @@ e2e_start_game
     e2e_fail "process $GAME_PID is $(readlink "/proc/$GAME_PID/exe"), not the game"
 [ "$(readlink "/proc/$GAME_PID/cwd")" = "$user" ] ||
     e2e_fail "the game runs in $(readlink "/proc/$GAME_PID/cwd")"
+# The options screen writes the player's options.ini there too.
+e2e_pointer_to_window
+for k in o Left o; do
+    e2e_hold_key "$k" 150
+    sleep 0.3
+done
 quit_with_escape
+[ "$(cat "$user/options.ini" 2>/dev/null)" = "SE_VOLUME = 112" ] ||
+    e2e_fail "options.ini in the per-user folder holds: $(cat "$user/options.ini" 2>&1)"
 save="$user/save.dat"
 [ -f "$save" ] && [ ! -L "$save" ] || e2e_fail "no save file in the per-user folder"
 [ "$(wc -l <"$save")" -eq 13 ] && [ "$(head -n 1 "$save")" = "EASY = 215999" ] ||

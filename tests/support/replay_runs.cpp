@@ -19,7 +19,7 @@
 #include "game/world/stagestate.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn_error.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/stage_play.h"
 #include "tools/stagecheck/autopilot.h"
 

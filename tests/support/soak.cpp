@@ -18,7 +18,7 @@
 #include "script/levelmanager.h"
 #include "settings/configparser.h"
 #include "settings/sysinfo.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/stage_play.h"
 #include "tests/support/world_check.h"
 #include "tools/stagecheck/autopilot.h"

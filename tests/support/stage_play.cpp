@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 #include "tools/fmfmake/fmftext.h"
 
 namespace runner {

@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build_web=$1
-. "$here/../scenes_e2e/scenes_lib.sh"
+. "$here/../e2e/scenes/scenes_lib.sh"
 SC_SHOTS=${WEB_SHOTS:-}
 sc_setup "$2"
 shots=$SC_SHOTS

@@ -76,7 +76,7 @@ await page.evaluateOnNewDocument(() => {
   window.loadingTexts = [];
   document.addEventListener('DOMContentLoaded', () => {
     const box = document.getElementById('progress');
-    new MutationObserver(() => window.loadingTexts.push(box.textContent))
+    if (box) new MutationObserver(() => window.loadingTexts.push(box.textContent))
       .observe(box, { childList: true, characterData: true, subtree: true });
   });
 });
@@ -134,7 +134,7 @@ async function quietly(expression) {
 const soundExpression = `(() => {
   const c = SDL.audioContext, note = document.getElementById('sound');
   return { state: c ? c.state : 'none', time: c ? c.currentTime : 0,
-    note: getComputedStyle(note).display !== 'none' ? note.textContent : '' };
+    note: note && getComputedStyle(note).display !== 'none' ? note.textContent : '' };
 })()`;
 const sound = () => quietly(soundExpression);
 // The game samples its input once a frame: hold for several frames.
@@ -231,7 +231,10 @@ try {
   check(barTexts.length > 0 && barTexts.every((t) => !/\(\d{4,}/.test(t)) &&
     / of 33\.\d MB \(100 %\)$/.test(barTexts[barTexts.length - 1]),
     `the loading bar says megabytes and percent (${barTexts.length} steps)`);
-  check(await page.$eval('#loading', (e) => getComputedStyle(e).display === 'none'), 'the loading bar is gone once the game runs');
+  check(await page.evaluate(() => {
+    const bar = document.getElementById('loading');
+    return !!bar && getComputedStyle(bar).display === 'none';
+  }), 'the loading bar is gone once the game runs');
 
   // ---- the picture's size ------------------------------------------------------------
   check((await pictureBox()) === '80,60,640,480', `800x600: 1x, centred (${await pictureBox()})`);
@@ -459,6 +462,15 @@ try {
   await sleep(300);
   const after = await pauseGlow();
   check(Math.max(...after) < 10, `CANCEL goes back to play (glow ${after.map((g) => g.toFixed(1)).join(' ')})`);
+  // The window losing the focus while the page stays shown (the event as
+  // the browser sends it; the page has it back at once) pauses as well.
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  await sleep(600);
+  const blurGlow = await pauseGlow();
+  check(blurGlow[2] > 20 && blurGlow[2] > 4 * Math.max(blurGlow[0], blurGlow[1], 1),
+    `a blurred window opens the pause menu on CANCEL (glow ${blurGlow.map((g) => g.toFixed(1)).join(' ')})`);
+  await clickAt(320, 120);
+  await sleep(300);
 
 
   // ---- a busy stage: frame times --------------------------------------------------------

@@ -15,15 +15,16 @@ constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
-// The enemy bullet is hot magenta in every set: no enemy body, no prop of the
-// player's and no sky comes near it, in any kind of colour vision. Its rim is
-// a dark shade of the same hue, not the set's near-black outline, so the
-// little disc reads as one bright spot.
+// The enemy bullet is a bright sky blue in every set: no enemy body, no prop
+// of the player's and no sky comes near it, in any kind of colour vision, and
+// it stands out against a shielded boss's magenta glow, which the bullets a
+// boss fires cross. Its rim is a deeper shade of the same hue, not the set's
+// near-black outline, so the little disc reads as one bright spot.
 Rgb bulletColour() {
-    return hex(0xf048ff);
+    return hex(0x00e0ff);
 }
 Rgb bulletRim() {
-    return hex(0x8a1890);
+    return hex(0x0098d8);
 }
 
 // The player's reflections are deep blue sparks in every set: a four-pointed
@@ -44,9 +45,9 @@ void drawBullet(cairo_t* cr, const Skin& s) {
         polygonPath(cr, 0, 0, 4, 12.5, 90);
     else
         circlePath(cr, 0, 0, 10.5);
-    setRadial(cr, -2, -2, 0, 12, {{0, lighten(c, 0.7)}, {0.55, lighten(c, 0.3)}, {1, c}});
+    setRadial(cr, -2, -2, 0, 12, {{0, lighten(c, 0.45)}, {0.5, c}, {1, c}});
     cairo_fill_preserve(cr);
-    setColour(cr, darken(c, 0.2));
+    setColour(cr, darken(c, 0.08));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     circlePath(cr, -3, -3, 2.5);

@@ -13,7 +13,7 @@
 #include "game/scenes/scenedispatch.h"
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -84,6 +84,41 @@ TEST_F(EntryTest, AnyArgumentMeansFullScreenWithHiddenCursor) {
     headless::requestQuit();
     EXPECT_EQ(run(folder, {""}), 0);
     EXPECT_FALSE(headless::cursorShown());
+}
+
+TEST_F(EntryTest, ThePlayersOptionsFileIsInForceFromTheStart) {
+    runner::GameFolder folder("entry_options", {{"SE_VOLUME", "100"}, {"BGM_VOLUME", "90"}});
+    folder.writeFile("options.ini", "SE_VOLUME = 32\nKEY_BUTTON1 = space\nWINDOW_SCALE = 1\n");
+    headless::requestQuitAfter(2);
+    EXPECT_EQ(run(folder), 0);
+    EXPECT_EQ(headless::effectVolume(), 32);
+    EXPECT_EQ(headless::mixerMusicVolume(), 128 * 90 / 128) << "game.ini's, the file has none";
+    EXPECT_EQ(Tarn_getBindings().keys[TARN_ACTION_BUTTON1], TARN_KEY_SPACE);
+    EXPECT_EQ(Tarn_getWindowScale(), 1);
+    EXPECT_FALSE(Tarn_isFullScreen());
+
+    // The argument's full screen is for the run; the file stays the player's.
+    headless::reset();
+    folder.writeFile("options.ini", "");
+    headless::requestQuitAfter(2);
+    EXPECT_EQ(run(folder, {"-f"}), 0);
+    EXPECT_TRUE(Tarn_isFullScreen());
+    EXPECT_EQ(Tarn_getWindowScale(), 2) << "the largest that fits 1920 x 1080";
+    EXPECT_EQ(folder.readFile("options.ini"), "");
+
+    // A damaged one is set aside and the game plays with game.ini's.
+    headless::reset();
+    folder.writeFile("options.ini", "KEY_PAUSE = escape\n");
+    headless::requestQuitAfter(2);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run(folder), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("options.ini.damaged"),
+              std::string::npos);
+    EXPECT_EQ(output, "dTarn system quit.\n");
+    EXPECT_EQ(headless::effectVolume(), 100);
+    EXPECT_EQ(Tarn_getBindings(), TarnBindings{});
+    EXPECT_FALSE(folder.exists("options.ini"));
+    EXPECT_EQ(folder.readFile("options.ini.damaged"), "KEY_PAUSE = escape\n");
 }
 
 TEST_F(EntryTest, ResourceErrorIsLoggedAlone) {

@@ -96,7 +96,7 @@ TEST_F(ManifestTest, MissingSeventhVoiceStopsAfterTheFirstSix) {
     } catch (const TarnError& e) {
         EXPECT_STREQ(e.what(), "Tarn_loadWAV: Mix_LoadWAV_RW with NULL src(resource/sound/v7.wav)");
     }
-    for (const char* key : {"back", "enemy2", "title", "staff", "font2"})
+    for (const char* key : {"back", "enemy2", "title", "effect", "font2"})
         EXPECT_GT(drawnWidth(key), 0) << key;
     EXPECT_NO_THROW(Tarn_playWAV("v6", 0, -1));
     EXPECT_NO_THROW(Tarn_playWAV("destroy3", 0, -1));
@@ -146,6 +146,46 @@ TEST_F(ManifestTest, ImageSetSwitchReplacesExactlyTheStageTextures) {
     for (const char* key : {"back", "player", "enemy", "enemy2"})
         EXPECT_FLOAT_EQ(drawnWidth(key), 8) << key;
     EXPECT_FLOAT_EQ(drawnWidth("title"), title);
+}
+
+// The end screens' pictures are checked where the manifest names them -
+// a missing one stops start-up there, with the load's words, before the
+// digit font and any sound - and loaded only when their screen opens.
+TEST_F(ManifestTest, EndScreenPicturesAreCheckedAtStartAndLoadedWhenOpened) {
+    // The title's start after the loads needs settings this fixture has not.
+    try {
+        loadResources();
+    } catch (const std::exception&) {
+    }
+    delete sceneTitle;
+    delete sceneMain;
+    sceneTitle = nullptr;
+    sceneMain = nullptr;
+    for (const char* key : {"result", "staff"}) {
+        SCOPED_TRACE(key);
+        EXPECT_THROW(drawnWidth(key), TarnError) << "loaded before its screen";
+        openScreenImage(key);
+        EXPECT_GT(drawnWidth(key), 0);
+        const std::size_t loads = headless::loadedFiles().size();
+        openScreenImage(key);
+        EXPECT_EQ(headless::loadedFiles().size(), loads) << "loaded once";
+    }
+    for (const char* file : {"result", "staff"}) {
+        SCOPED_TRACE(file);
+        headless::reset();
+        const fs::path path = root / "resource/image" / (std::string(file) + ".bmp");
+        fs::rename(path, root / "aside.bmp");
+        try {
+            loadResources();
+            ADD_FAILURE() << "no error";
+        } catch (const TarnError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Tarn_Texture::loadBmp : not found file: resource/image/" +
+                          std::string(file) + ".bmp");
+        }
+        EXPECT_THROW(drawnWidth("font2"), TarnError) << "the manifest stopped there";
+        fs::rename(root / "aside.bmp", path);
+    }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "game/world/pools.h"
 #include "game/world/stagestate.h"
 #include "settings/sysinfo.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 #include "tools/stagecheck/autopilot.h"
 
 namespace {

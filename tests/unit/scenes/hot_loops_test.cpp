@@ -27,7 +27,7 @@
 #include "game/world/stagestate.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 

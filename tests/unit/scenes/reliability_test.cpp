@@ -22,7 +22,7 @@
 #include "game/world/pools.h"
 #include "game/world/stagestate.h"
 #include "platform/tarn_error.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/world_check.h"
 #include "tools/stagecheck/autopilot.h"
 

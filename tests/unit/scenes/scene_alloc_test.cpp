@@ -21,9 +21,9 @@
 #include "platform/headless/headless.h"
 #include "script/levelmanager.h"
 #include "tests/support/alloc_counter.h"
-#include "tools/stagecheck/autopilot.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/stage_play.h"
+#include "tools/stagecheck/autopilot.h"
 
 namespace {
 

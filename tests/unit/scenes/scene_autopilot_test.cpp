@@ -24,8 +24,9 @@
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "settings/configparser.h"
+#include "tests/support/drawn_text.h"
+#include "tests/support/game_folder.h"
 #include "tools/stagecheck/autopilot.h"
-#include "tests/support/headless_runner.h"
 
 namespace {
 

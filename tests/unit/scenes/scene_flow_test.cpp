@@ -17,7 +17,7 @@
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "settings/configparser.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 

@@ -26,7 +26,8 @@
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/drawn_text.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 

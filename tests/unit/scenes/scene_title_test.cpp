@@ -16,7 +16,8 @@
 #include "platform/headless/headless.h"
 #include "platform/tarn2.h"
 #include "tests/support/bmp_image.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/drawn_text.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "game/world/stagestate.h"
 #include "platform/tarn_error.h"
 #include "settings/sysinfo.h"
+#include "tests/support/game_folder.h"
 #include "tools/stagecheck/autopilot.h"
-#include "tests/support/headless_runner.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ struct Call {
     int rejectable[2];
 };
 
-// A stage of eight small enemies (two that take more than one hit) that the autopilot clears in a few seconds,
-// with every numeric host function called once.
+// A stage of eight small enemies (two that take more than one hit) that the autopilot clears in a
+// few seconds, with every numeric host function called once.
 const std::vector<Call> kStage = {
     {"LIMIT", {"4"}, {0, 0}},
     {"ENEMY_HP", {"1", "1"}, {1, 2}},

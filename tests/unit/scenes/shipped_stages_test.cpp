@@ -13,7 +13,7 @@
 #include "game/scenes/scenemain.h"
 #include "game/world/stagestate.h"
 #include "settings/sysinfo.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/stage_play.h"
 #include "tools/stagecheck/autopilot.h"
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The classes of things on the play field, told apart by colour at a glance:
 // the mean colour of each class, read from the generated sheets over the
-// cells the drawing code cuts for it, differs from every other class's by a
-// clear CIEDE2000 distance in normal vision and in the three simulated
-// dichromacies, in every image set. RUNELLE_COLOUR_TABLE=1 prints the table.
+// cells the drawing code cuts for it (or the colour the game draws it in),
+// differs from the others it must stand apart from by a clear CIEDE2000
+// distance in normal vision and in the three simulated dichromacies, in
+// every image set. RUNELLE_COLOUR_TABLE=1 prints the table, the pairs not
+// held included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,16 +143,36 @@ struct Cut {
     int x, y, w, h;
 };
 
-// How a sheet's texels count: every one but the key of its top-left pixel,
-// or, on a sheet drawn added onto the screen, each by the light it adds
-// (black adds nothing).
-enum class Rule { TopLeftKey, Additive };
+// How a sheet's texels count: every one but the key of its top-left pixel
+// (or the magenta key, on a sheet loaded with it), or, on a sheet drawn
+// added onto the screen, each by the light it adds (black adds nothing). A
+// class the game draws in a colour of its own, not from a sheet, is that
+// colour.
+enum class Rule { TopLeftKey, MagentaKey, Additive, Drawn };
+
+// Which other classes a class must stand apart from. The things on our
+// sheets stand apart from each other. The enemy bullets, the one thing a
+// player must never lose, stand apart from everything, the drawn states
+// too. The drawn states (colours the game's rules give: a shielded boss's
+// glow, a knocked enemy's tint, the HUD's warnings) are held against the
+// bullets, which cross the glow as a boss fires, fly among knocked enemies
+// and pass under the red clock when the time runs low.
+enum class Scope { Sheet, Everything, State };
 
 struct ClassCuts {
     const char* name;
     Rule rule;
     std::vector<Cut> cuts;
+    Scope scope = Scope::Sheet;
+    // The colour the game multiplies the texels by, or the colour it draws
+    // for Rule::Drawn.
+    Vec3 colour{255, 255, 255};
 };
+
+bool mustStandApart(const ClassCuts& a, const ClassCuts& b) {
+    if (a.scope == Scope::Everything || b.scope == Scope::Everything) return true;
+    return a.scope == Scope::Sheet && b.scope == Scope::Sheet;
+}
 
 // The cells of every class as the drawing code reads them: the ship's two
 // poses, the blast (its ring is added onto the screen; the cursor is drawn in
@@ -167,25 +189,48 @@ const std::vector<ClassCuts>& classes() {
           {"enemy.bmp", false, 256, 128, 128, 128},
           {"enemy.bmp", false, 386, 0, 126, 128},
           {"enemy2.bmp", false, 0, 0, 512, 512}}},
-        {"enemy bullets", Rule::TopLeftKey, {{"enemy.bmp", false, 256, 0, 64, 64}}},
+        {"enemy bullets",
+         Rule::TopLeftKey,
+         {{"enemy.bmp", false, 256, 0, 64, 64}},
+         Scope::Everything},
         {"bananas",
          Rule::TopLeftKey,
          {{"enemy.bmp", false, 256, 64, 64, 64}, {"enemy.bmp", false, 320, 0, 64, 64}}},
+        // A knocked enemy is drawn with its red and blue taken away.
+        {"knocked enemies",
+         Rule::TopLeftKey,
+         {{"enemy.bmp", false, 0, 0, 256, 256},
+          {"enemy.bmp", false, 256, 128, 128, 128},
+          {"enemy.bmp", false, 386, 0, 126, 128},
+          {"enemy2.bmp", false, 0, 0, 512, 512}},
+         Scope::State,
+         {0, 255, 0}},
+        // A shielded boss's glow: (230, 0, 230) at full hit points, added at
+        // an alpha of 128 to 255, three quarters on average.
+        {"boss shield glow", Rule::Drawn, {}, Scope::State, {230 * 0.75, 0, 230 * 0.75}},
+        // The HUD's warnings: the red bands, clock and limit text when the
+        // time runs low, and the damage icon's two frames.
+        {"HUD warning red", Rule::Drawn, {}, Scope::State, {255, 0, 0}},
+        {"HUD damage icon",
+         Rule::MagentaKey,
+         {{"tutorial.bmp", true, 640, 22, 64, 32}},
+         Scope::State},
     };
     return list;
 }
 
 Vec3 classMean(const std::string& set, const ClassCuts& k) {
+    if (k.rule == Rule::Drawn) return k.colour;
     double r = 0, g = 0, b = 0, n = 0;
     for (const Cut& c : k.cuts) {
         const Image img = readResource((c.shared ? std::string("image/") : set) + c.file);
         EXPECT_TRUE(img.ok) << img.error;
         if (!img.ok) return {0, 0, 0};
-        const Rgb key = img.at(0, 0);
+        const Rgb key = k.rule == Rule::MagentaKey ? bmp_image::kMagenta : img.at(0, 0);
         for (int y = c.y; y < c.y + c.h; ++y)
             for (int x = c.x; x < c.x + c.w; ++x) {
                 const Rgb p = img.at(x, y);
-                if (k.rule == Rule::TopLeftKey && p == key) continue;
+                if (k.rule != Rule::Additive && p == key) continue;
                 // An added texel counts by the light it adds: the faint
                 // halo tints the screen far less than the core.
                 const double w = k.rule == Rule::Additive ? std::max({p.r, p.g, p.b}) / 255.0 : 1.0;
@@ -197,7 +242,7 @@ Vec3 classMean(const std::string& set, const ClassCuts& k) {
     }
     EXPECT_GT(n, 0) << k.name;
     if (n == 0) return {0, 0, 0};
-    return {r / n, g / n, b / n};
+    return {r / n * k.colour.a / 255, g / n * k.colour.b / 255, b / n * k.colour.c / 255};
 }
 
 TEST(ResourceColours, EveryClassStandsApartInEveryVisionAndImageSet) {
@@ -221,15 +266,18 @@ TEST(ResourceColours, EveryClassStandsApartInEveryVisionAndImageSet) {
                 for (size_t j = i + 1; j < list.size(); ++j) {
                     const double d =
                         ciede2000(toLab(means[i], *v.matrix), toLab(means[j], *v.matrix));
-                    EXPECT_GE(d, kMinDistance)
-                        << v.name << ": " << list[i].name << " vs " << list[j].name;
-                    if (d < smallest) {
+                    const bool checked = mustStandApart(list[i], list[j]);
+                    if (checked) {
+                        EXPECT_GE(d, kMinDistance)
+                            << v.name << ": " << list[i].name << " vs " << list[j].name;
+                    }
+                    if (checked && d < smallest) {
                         smallest = d;
                         closest = std::string(list[i].name) + " / " + list[j].name;
                     }
                     if (print)
-                        std::printf("  %-8s %-13s %-16s %-16s %5.1f\n", set, v.name, list[i].name,
-                                    list[j].name, d);
+                        std::printf("  %-8s %-13s %-16s %-16s %5.1f%s\n", set, v.name, list[i].name,
+                                    list[j].name, d, checked ? "" : " (not held)");
                 }
             if (print)
                 std::printf("  %-8s %-13s closest pair %s: %.1f\n", set, v.name, closest.c_str(),

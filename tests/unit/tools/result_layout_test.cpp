@@ -14,7 +14,7 @@
 #include "game/world/stagestate.h"
 #include "platform/headless/headless.h"
 #include "tests/support/bmp_image.h"
-#include "tests/support/headless_runner.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
