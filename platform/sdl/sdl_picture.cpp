@@ -32,6 +32,7 @@ struct Functions {
     PFNGLDELETEPROGRAMSARBPROC deletePrograms = nullptr;
     PFNGLBINDPROGRAMARBPROC bindProgram = nullptr;
     PFNGLPROGRAMSTRINGARBPROC programString = nullptr;
+    PFNGLISPROGRAMARBPROC isProgram = nullptr;
     bool looked = false;
 };
 
@@ -103,6 +104,7 @@ void lookUp(Picture& p) {
         f.bindProgram = function<PFNGLBINDPROGRAMARBPROC>("glBindProgramARB", "glBindProgramARB");
         f.programString =
             function<PFNGLPROGRAMSTRINGARBPROC>("glProgramStringARB", "glProgramStringARB");
+        f.isProgram = function<PFNGLISPROGRAMARBPROC>("glIsProgramARB", "glIsProgramARB");
     }
 }
 
@@ -117,6 +119,8 @@ bool haveFramebuffers(const Functions& f) {
 // fills such a quad several times faster than the fixed-function pipeline.
 void makeProgram(Picture& p) {
     const Functions& f = p.gl;
+    // A new video mode may have brought a new context without it.
+    if (p.program != 0 && f.isProgram != nullptr && !f.isProgram(p.program)) p.program = 0;
     if (p.program != 0 || f.genPrograms == nullptr || f.bindProgram == nullptr ||
         f.programString == nullptr)
         return;
@@ -241,9 +245,24 @@ void toWindow() {
     const State& s = state();
     p.gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, s.windowW, s.windowH);
-    // A letterboxed picture leaves borders that only a clear reaches.
-    if (s.pictureX != 0 || s.pictureY != 0 || s.pictureW != s.windowW || s.pictureH != s.windowH)
+    // A letterboxed picture leaves borders that only a clear reaches: the
+    // strips beside and above and below it, not the pixels the picture
+    // covers anyway (window rows counted from the bottom).
+    const int bottom = s.windowH - s.pictureY - s.pictureH;
+    const int strips[4][4] = {
+        {0, 0, s.pictureX, s.windowH},
+        {s.pictureX + s.pictureW, 0, s.windowW - s.pictureX - s.pictureW, s.windowH},
+        {s.pictureX, 0, s.pictureW, bottom},
+        {s.pictureX, bottom + s.pictureH, s.pictureW, s.windowH - bottom - s.pictureH}};
+    bool scissor = false;
+    for (const auto& r : strips) {
+        if (r[2] <= 0 || r[3] <= 0) continue;
+        if (!scissor) glEnable(GL_SCISSOR_TEST);
+        scissor = true;
+        glScissor(r[0], r[1], r[2], r[3]);
         glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
     const GLboolean blending = glIsEnabled(GL_BLEND);
     if (blending) glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, p.texture);

@@ -24,6 +24,11 @@ dist() { # SOURCE OUTPUT
 
 # A checkout with the clutter a developer's has: a build folder, node_modules,
 # an editor file, an untracked file.
+# The checkout may belong to another user (the suite run as a build daemon
+# over root's clone): git reads that only with safe.directory in a global
+# configuration, so the test gives it one of its own.
+printf '[safe]\n\tdirectory = *\n' >"$tmp/gitconfig"
+export GIT_CONFIG_GLOBAL="$tmp/gitconfig"
 git clone -q "$source" "$tmp/src" || fail "git clone"
 mkdir -p "$tmp/src/build-x/game" "$tmp/src/tests/web/node_modules/dep"
 echo x >"$tmp/src/build-x/game/run.log"

@@ -15,6 +15,10 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# The checkout may belong to another user: a global configuration of the
+# check's own lets git read it.
+printf '[safe]\n\tdirectory = *\n' >"$tmp/gitconfig"
+export GIT_CONFIG_GLOBAL="$tmp/gitconfig"
 rev=$(git -C "$source" rev-parse HEAD) || fail "$source is not a git checkout"
 sums=()
 for dir in "$tmp/a" "$tmp/some/deeper/b-folder"; do
