@@ -77,6 +77,9 @@ int runelle2Main(int argc, char** argv, void (*beforeFirstFrame)()) {
     // run: the options keep the player's choice).
     const bool fullScreen = options.fullScreen || argc > 1;
     playerOptions() = options;
+    // A platform that never started (no display, no OpenGL) is a failure to
+    // run at all: its reason is logged as any error's, the status is 1.
+    bool started = false;
     PlatformShutdown shutdown;
     try {
         // The files load on a worker while the window and OpenGL start.
@@ -84,6 +87,7 @@ int runelle2Main(int argc, char** argv, void (*beforeFirstFrame)()) {
         Tarn_setStartWindowScale(options.windowScale);
         Tarn_setPictureMode(pictureModeOf(options.picture));
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, fullScreen);
+        started = true;
         applyPlayerOptions(options);
         loadResources();
         if (beforeFirstFrame != nullptr) beforeFirstFrame();
@@ -95,5 +99,5 @@ int runelle2Main(int argc, char** argv, void (*beforeFirstFrame)()) {
         // must still be logged and shut the platform down cleanly.
         Tarn_logException(TarnError(e.what()));
     }
-    return 0;
+    return started ? 0 : 1;
 }

@@ -36,6 +36,12 @@ constexpr int kDefaultLimit = 180 * 60;
 constexpr int kFullVolume = 128;
 constexpr int kLowVolume = 32;
 constexpr int kGradeBound = 8000;
+// After the focus comes back, the frames in which a push is still part of
+// coming back: the window manager hands the focus over on the press of the
+// click that brings the window back, and that press reaches the game with
+// the focus or a frame or two after it. A fifth of a second is less than a
+// player takes to see the menu again and choose.
+constexpr int kFocusReturnFrames = 12;
 
 // Partial score for doing something rarely: 11000 for never, 1000 less for
 // every started ten, nothing above a hundred.
@@ -105,6 +111,8 @@ void SceneMain::start() {
     state = Intro;
     timer = 0;
     pauseChoice = 0;
+    focusPause = false;
+    focusPending = false;
 
     limit = limitMax = kDefaultLimit;
     showLimit();
@@ -229,14 +237,30 @@ void SceneMain::movePlay() {
         timer = 60;
         return;
     }
-    // Another window took the focus, or the window was iconified: the clock
-    // must not run on unseen, so it pauses as the pause button would.
-    if (isButton3Pushed() || Tarn_isFocusLost()) {
+    if (isButton3Pushed()) {
         pauseChoice = 2;
         state = Pause;
         return;
     }
+    // Another window took the focus, or the window was iconified: the clock
+    // must not run on unseen, so it pauses as the pause button would.
+    if (Tarn_isFocusLost() || focusPending) {
+        focusLost();
+        return;
+    }
     update();
+}
+
+void SceneMain::focusLost() {
+    focusBackFrames = 0;
+    if (state == Play || state == Pause) {
+        pauseChoice = 2;
+        state = Pause;
+        focusPause = true;
+        focusPending = false;
+    } else {
+        focusPending = true;
+    }
 }
 
 void SceneMain::addLimit(int seconds) {
@@ -422,17 +446,37 @@ void SceneMain::calcResult() {
     totalScore = saturatedInt(total);
 }
 
+bool SceneMain::backFromFocusLoss() {
+    const int x = Tarn_getMouseX();
+    const int y = Tarn_getMouseY();
+    if (focusBackFrames < kFocusReturnFrames) {
+        // Still coming back: the pointer may enter with the click.
+        focusBackFrames += 1;
+        focusX = x;
+        focusY = y;
+        return false;
+    }
+    // Back: the player's first move or push makes the pause an ordinary one.
+    if (x != focusX || y != focusY) focusPause = false;
+    return true;
+}
+
 void SceneMain::movePause() {
     timer += 1;
     player->aim.spinAndFollow();
+    if (Tarn_isFocusLost()) focusLost();
+    if (focusPause && (Tarn_isFocusLost() || !backFromFocusLoss())) return;
     const int y = Tarn_getMouseY();
-    if (y >= 220 && y < 260) {
+    if (focusPause) {
+        // CANCEL stays chosen until the pointer moves.
+    } else if (y >= 220 && y < 260) {
         pauseChoice = 0;
     } else if (y >= 260 && y < 300) {
         pauseChoice = 1;
     } else if (y >= 300 && y < 340) {
         pauseChoice = 2;
     }
+    if (isButton1Pushed() || isButton3Pushed()) focusPause = false;
     if (isButton1Pushed()) {
         switch (pauseChoice) {
             case 0:
