@@ -7,9 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <string>
 
 #include "game/replay/replay.h"
 #include "game/resources.h"
@@ -54,20 +52,9 @@ struct PlatformShutdown {
     }
 }
 
-void armDrive(const std::string& path) {
-    replay::Replay run = replay::readFile(path);
-    const std::string why =
-        replay::mismatch(run.header, replay::hashStageFolder(stageFolder(run.header.difficulty)),
-                         replay::hashSettings());
-    if (!why.empty()) throw TarnError("replay: " + why);
-    if (const std::string refused = replay::carriedRefusal(run.header); !refused.empty())
-        throw TarnError("replay: " + refused);
-    replay::arm(run, true);
-}
-
 }  // namespace
 
-int runelle2Main(int argc, char** argv) {
+int runelle2Main(int argc, char** argv, void (*beforeFirstFrame)()) {
     (void)argv;
     // A closed standard output (the game piped into a program that quit)
     // must not kill the game: its writes there just fail.
@@ -103,9 +90,7 @@ int runelle2Main(int argc, char** argv) {
         started = true;
         applyPlayerOptions(options);
         loadResources();
-        // The real game played from a recorded run instead of the devices,
-        // records saved: checks the real game against the headless one.
-        if (const char* run = std::getenv("RUNELLE_DRIVE_REPLAY")) armDrive(run);
+        if (beforeFirstFrame != nullptr) beforeFirstFrame();
         runFrames();
     } catch (const TarnError& e) {
         Tarn_logException(e);

@@ -8,6 +8,7 @@
 
 #include "game/effects/message.h"
 #include "game/effects/particle.h"
+#include "game/effects/sound.h"
 #include "game/enemies/enemy.h"
 #include "game/objects/back.h"
 #include "game/objects/bullet.h"
@@ -130,7 +131,7 @@ void SceneMain::start() {
     damageCount = 0;
     introOffset = 120;
 
-    Tarn_playWAV("pi", 0, -1);
+    Tarn_playWAV("pi", 0, SoundChannel::Any);
 }
 
 bool SceneMain::isClear() {
@@ -168,7 +169,7 @@ void SceneMain::move() {
         case TimeOver:
             timer -= 1;
             if (timer < 1) {
-                Tarn_playWAV("destroy1", 0, -1);
+                Tarn_playWAV("destroy1", 0, SoundChannel::Any);
                 player->explode();
                 state = TimeOverShown;
             }
@@ -320,8 +321,8 @@ void SceneMain::setLimit(int oldLimit, int newLimit) {
     if (lastTenSeconds && limitSeconds < prevLimitSeconds) {
         char voice[16];
         std::snprintf(voice, sizeof voice, "v%d", limitSeconds + 1);
-        Tarn_playWAV("clock", 0, -1);
-        Tarn_playWAV(voice, 0, -1);
+        Tarn_playWAV("clock", 0, SoundChannel::Any);
+        Tarn_playWAV(voice, 0, SoundChannel::Any);
     }
 }
 
@@ -382,7 +383,7 @@ void SceneMain::moveClearSlow() {
     message->chatter();
     Tarn_stopBgm(5000);
     frameInterval = 16;
-    Tarn_playWAV("clear", 0, -1);
+    Tarn_playWAV("clear", 0, SoundChannel::Any);
     state = ClearShown;
     timer = 90;
 }
@@ -393,7 +394,7 @@ void SceneMain::moveClearShown() {
     if (timer > 0) {
         timer -= 1;
         if (isButton1Pushed()) timer = 0;
-        if (timer == 0) Tarn_playWAV("kin", 0, -1);
+        if (timer == 0) Tarn_playWAV("kin", 0, SoundChannel::Any);
         return;
     }
     recordBlink = 0;
