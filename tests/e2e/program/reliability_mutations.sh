@@ -7,7 +7,9 @@
 # enters the EASY stage when the title comes up and is then stopped with
 # SIGTERM; it must end with status 0 or 1, by itself or by that SIGTERM
 # (a hang is a failure too), with its one line: "Error: ..." on standard
-# output for status 1, one message line in run.log for status 0.
+# output for status 1 (or, where the platform cannot start, its
+# "Tarn_init: ..." line in run.log and on standard output), one message line
+# in run.log for status 0.
 #
 # RELIABILITY_SEED changes the mutations; the default keeps them fixed.
 . "$(dirname "$0")/../lib.sh"
@@ -102,9 +104,17 @@ run_mutant() {  # WHAT
     fi
     case "$GAME_STATUS" in
         1)
+            # Broken settings: their one "Error: ..." line. A platform that
+            # cannot start (a window size no video mode has): its one
+            # "Tarn_init: ..." line, in run.log and on standard output.
             lines=$(wc -l <"$GAME_OUT")
-            [ "$lines" -eq 1 ] && grep -q '^Error: ' "$GAME_OUT" ||
-                e2e_fail "$what: status 1 without its one Error line"
+            if [ "$lines" -eq 1 ] && grep -q '^Tarn_init: ' "$GAME_OUT"; then
+                [ -f "$log" ] && grep -qxF "$(cat "$GAME_OUT")" "$log" ||
+                    e2e_fail "$what: status 1 from Tarn_init without its run.log line"
+            else
+                [ "$lines" -eq 1 ] && grep -q '^Error: ' "$GAME_OUT" ||
+                    e2e_fail "$what: status 1 without its one Error line"
+            fi
             e2e_log "$what: status 1, $(cat "$GAME_OUT")"
             ;;
         0)

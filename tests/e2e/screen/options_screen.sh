@@ -13,9 +13,11 @@ E2E_SCREEN=1920x1080 e2e_start_xvfb
 e2e_copy_game
 rm -f "$GAME_RUN/options.ini"
 
+# Up to 10 s: a new video mode on a loaded machine (a context made again)
+# can take seconds.
 wait_size() {
     local want=$1 i
-    for i in $(seq 1 40); do
+    for i in $(seq 1 100); do
         [ "$(e2e_window_size)" = "$want" ] && return 0
         sleep 0.1
     done
