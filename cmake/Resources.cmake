@@ -7,15 +7,16 @@
 # to targets of its own directory) and declares them as outputs of the tree:
 # they are installed, checked for determinism and made by 'resources'.
 # runelle_resources_target() makes 'resources' once every directory declared
-# its files.
+# its files, and writes the declared files one a line to
+# RUNELLE_RESOURCE_OUTPUTS_FILE, which the tests hold against what the game
+# loads (ResourceOutputs.*) and build a second time (resource_tree_deterministic).
 set_property(GLOBAL PROPERTY RUNELLE_RESOURCE_OUTPUTS "")
-set_property(GLOBAL PROPERTY RUNELLE_RESOURCE_COVERED "")
 set_property(GLOBAL PROPERTY RUNELLE_RESOURCE_TARGETS "")
+set(RUNELLE_RESOURCE_OUTPUTS_FILE ${CMAKE_BINARY_DIR}/resource_outputs.txt)
 
 function(runelle_add_resources name)
   add_custom_target(resources_${name} DEPENDS ${ARGN})
   set_property(GLOBAL APPEND PROPERTY RUNELLE_RESOURCE_OUTPUTS ${ARGN})
-  set_property(GLOBAL APPEND PROPERTY RUNELLE_RESOURCE_COVERED ${ARGN})
   set_property(GLOBAL APPEND PROPERTY RUNELLE_RESOURCE_TARGETS resources_${name})
 endfunction()
 
@@ -26,11 +27,6 @@ function(runelle_resources_target)
     add_dependencies(resources ${resource_targets})
   endif()
   get_property(resource_outputs GLOBAL PROPERTY RUNELLE_RESOURCE_OUTPUTS)
-  get_property(resource_covered GLOBAL PROPERTY RUNELLE_RESOURCE_COVERED)
-  foreach(out ${resource_outputs})
-    if(NOT out IN_LIST resource_covered)
-      message(FATAL_ERROR "${out} is listed in RUNELLE_RESOURCE_OUTPUTS but no target builds it: "
-        "call runelle_add_resources(<name> <files...>) in the directory that generates it")
-    endif()
-  endforeach()
+  string(REPLACE ";" "\n" resource_output_lines "${resource_outputs}")
+  file(WRITE ${RUNELLE_RESOURCE_OUTPUTS_FILE} "${resource_output_lines}\n")
 endfunction()

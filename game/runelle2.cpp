@@ -7,9 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <string>
 
 #include "game/replay/replay.h"
 #include "game/resources.h"
@@ -54,20 +52,9 @@ struct PlatformShutdown {
     }
 }
 
-void armDrive(const std::string& path) {
-    replay::Replay run = replay::readFile(path);
-    const std::string why =
-        replay::mismatch(run.header, replay::hashStageFolder(stageFolder(run.header.difficulty)),
-                         replay::hashSettings());
-    if (!why.empty()) throw TarnError("replay: " + why);
-    if (const std::string refused = replay::carriedRefusal(run.header); !refused.empty())
-        throw TarnError("replay: " + refused);
-    replay::arm(run, true);
-}
-
 }  // namespace
 
-int runelle2Main(int argc, char** argv) {
+int runelle2Main(int argc, char** argv, void (*beforeFirstFrame)()) {
     (void)argv;
     // A closed standard output (the game piped into a program that quit)
     // must not kill the game: its writes there just fail.
@@ -90,6 +77,9 @@ int runelle2Main(int argc, char** argv) {
     // run: the options keep the player's choice).
     const bool fullScreen = options.fullScreen || argc > 1;
     playerOptions() = options;
+    // A platform that never started (no display, no OpenGL) is a failure to
+    // run at all: its reason is logged as any error's, the status is 1.
+    bool started = false;
     PlatformShutdown shutdown;
     try {
         // The files load on a worker while the window and OpenGL start.
@@ -97,11 +87,10 @@ int runelle2Main(int argc, char** argv) {
         Tarn_setStartWindowScale(options.windowScale);
         Tarn_setPictureMode(pictureModeOf(options.picture));
         Tarn_init("RUNELLE DRIVE 2", GH::WIDTH, GH::HEIGHT, fullScreen);
+        started = true;
         applyPlayerOptions(options);
         loadResources();
-        // The real game played from a recorded run instead of the devices,
-        // records saved: checks the real game against the headless one.
-        if (const char* run = std::getenv("RUNELLE_DRIVE_REPLAY")) armDrive(run);
+        if (beforeFirstFrame != nullptr) beforeFirstFrame();
         runFrames();
     } catch (const TarnError& e) {
         Tarn_logException(e);
@@ -110,5 +99,5 @@ int runelle2Main(int argc, char** argv) {
         // must still be logged and shut the platform down cleanly.
         Tarn_logException(TarnError(e.what()));
     }
-    return 0;
+    return started ? 0 : 1;
 }

@@ -3,5 +3,7 @@
 #pragma once
 
 // The whole program: settings, platform, resources and the frame loop.
-// Returns the process exit status.
-int runelle2Main(int argc, char** argv);
+// Returns the process exit status. beforeFirstFrame, when given, runs once
+// the resources are loaded (a test program arms its replay there); what it
+// throws ends the run like any error of the game.
+int runelle2Main(int argc, char** argv, void (*beforeFirstFrame)() = nullptr);

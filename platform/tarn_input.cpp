@@ -76,6 +76,8 @@ void resetInput() {
     InputState& s = input();
     for (int i = 0; i < TARN_KEY_COUNT; ++i) s.keys[i] = s.prevKeys[i] = false;
     s.mouse = s.prevMouse = 0;
+    s.mousePressed = s.mouseReleased = 0;
+    for (int i = 0; i < TARN_KEY_COUNT; ++i) s.keyPressed[i] = s.keyReleased[i] = false;
     s.axisX = s.axisY = s.prevAxisX = s.prevAxisY = 0;
     s.pointerX = s.pointerY = 0;
     s.lastMouseX = s.lastMouseY = kNoMouse;
@@ -93,27 +95,71 @@ void setJoystick(bool present, int buttonCount) {
     s.joyButtonCount = present && buttonCount > 0 ? buttonCount : 0;
     s.joyButtons.assign(static_cast<size_t>(s.joyButtonCount), false);
     s.prevJoyButtons.assign(static_cast<size_t>(s.joyButtonCount), false);
+    s.joyPressed.assign(static_cast<size_t>(s.joyButtonCount), false);
+    s.joyReleased.assign(static_cast<size_t>(s.joyButtonCount), false);
+}
+
+bool latchedState(bool before, bool now, bool pressed, bool released) {
+    if (!before && pressed) return true;
+    if (before && released) return false;
+    return now;
+}
+
+void latchMouseButton(int button, bool down) {
+    // Buttons 1 to 8 have a bit in the state; the wheel's 4 and 5 among them.
+    if (button < 1 || button > 8) return;
+    InputState& s = input();
+    const auto bit = static_cast<uint8_t>(1u << (button - 1));
+    if (down) {
+        s.mousePressed |= bit;
+    } else {
+        s.mouseReleased |= bit;
+    }
+}
+
+void latchKey(int key, bool down) {
+    if (key < 0 || key >= TARN_KEY_COUNT) return;
+    InputState& s = input();
+    (down ? s.keyPressed : s.keyReleased)[key] = true;
+}
+
+void latchJoyButton(int button, bool down) {
+    InputState& s = input();
+    if (button < 0 || button >= s.joyButtonCount) return;
+    (down ? s.joyPressed : s.joyReleased)[static_cast<size_t>(button)] = true;
 }
 
 void sampleMouse(uint8_t buttons) {
     InputState& s = input();
+    uint8_t sampled = 0;
+    for (int i = 0; i < 8; ++i) {
+        const auto bit = static_cast<uint8_t>(1u << i);
+        if (latchedState((s.mouse & bit) != 0, (buttons & bit) != 0, (s.mousePressed & bit) != 0,
+                         (s.mouseReleased & bit) != 0))
+            sampled |= bit;
+    }
+    s.mousePressed = s.mouseReleased = 0;
     s.prevMouse = s.mouse;
-    s.mouse = buttons;
+    s.mouse = sampled;
 }
 
 void sampleKeys(const uint8_t* keyStates, int count) {
     InputState& s = input();
     for (int i = 0; i < TARN_KEY_COUNT; ++i) {
         s.prevKeys[i] = s.keys[i];
-        s.keys[i] = i < count && keyStates[i] == 1;
+        s.keys[i] = latchedState(s.prevKeys[i], i < count && keyStates[i] == 1, s.keyPressed[i],
+                                 s.keyReleased[i]);
+        s.keyPressed[i] = s.keyReleased[i] = false;
     }
 }
 
 void sampleJoyButton(int button, bool down) {
     InputState& s = input();
     if (button < 0 || button >= s.joyButtonCount) return;
-    s.prevJoyButtons[static_cast<size_t>(button)] = s.joyButtons[static_cast<size_t>(button)];
-    s.joyButtons[static_cast<size_t>(button)] = down;
+    const auto i = static_cast<size_t>(button);
+    s.prevJoyButtons[i] = s.joyButtons[i];
+    s.joyButtons[i] = latchedState(s.prevJoyButtons[i], down, s.joyPressed[i], s.joyReleased[i]);
+    s.joyPressed[i] = s.joyReleased[i] = false;
 }
 
 void sampleAxes(int16_t x, int16_t y) {
@@ -134,7 +180,8 @@ void stickStep(int16_t x, int16_t y, int heldFrames, float& dx, float& dy) {
     const float d = (std::min(m, 32767.0f) - kStickDeadZone) / (32767.0f - kStickDeadZone);
     const float ramp =
         static_cast<float>(std::clamp(heldFrames, 0, kStickRampFrames)) / kStickRampFrames;
-    const float speed = (kStickStartSpeed + (kStickTopSpeed - kStickStartSpeed) * ramp) * d * d *
+    const float top = kStickStartSpeed + (kStickTopSpeed - kStickStartSpeed) * ramp;
+    const float speed = (kStickFineSpeed + (top - kStickFineSpeed) * d * d) *
                         static_cast<float>(input().bindings.stickSpeed) / 100.0f;
     dx = fx / m * speed;
     dy = fy / m * speed;

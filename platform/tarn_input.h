@@ -15,11 +15,14 @@ namespace tarn {
 constexpr int kJoyAxisThreshold = 26214;
 
 // The stick moves the pointer like a mouse: nothing inside the dead zone,
-// then a speed growing with the square of the deflection (fine aim near the
-// centre) whose top rises from kStickStartSpeed to kStickTopSpeed pixels per
-// frame over kStickRampFrames frames of holding (a flick moves a little, a
-// held stick crosses the 640-pixel screen in about a second).
+// kStickFineSpeed pixels per frame just outside it (slow enough to aim a
+// pixel at a time, fast enough to be felt at once), then a speed growing
+// with the square of the deflection up to a top that rises from
+// kStickStartSpeed to kStickTopSpeed pixels per frame over kStickRampFrames
+// frames of holding (a flick moves a little, a held stick crosses the
+// 640-pixel screen in under a second).
 constexpr int kStickDeadZone = 8000;
+constexpr float kStickFineSpeed = 1.0f;
 constexpr float kStickStartSpeed = 4.0f;
 constexpr float kStickTopSpeed = 16.0f;
 constexpr int kStickRampFrames = 30;
@@ -37,6 +40,15 @@ struct InputState {
     // Sized once when the joystick is opened; never resized per frame.
     std::vector<bool> joyButtons;
     std::vector<bool> prevJoyButtons;
+    // Presses and releases the window events carried since the last sample:
+    // a button that went down and up again between two samples still counts
+    // as pushed for one frame (and up and down again as released).
+    uint8_t mousePressed = 0;
+    uint8_t mouseReleased = 0;
+    bool keyPressed[TARN_KEY_COUNT] = {};
+    bool keyReleased[TARN_KEY_COUNT] = {};
+    std::vector<bool> joyPressed;
+    std::vector<bool> joyReleased;
     int16_t axisX = 0, axisY = 0;
     int16_t prevAxisX = 0, prevAxisY = 0;
     // The pointer the game reads (Tarn_getMouseX/Y): the mouse, or where the
@@ -62,6 +74,17 @@ InputState& input();
 void resetInput();
 // Opens the joystick slots: count buttons, all released (0 = no joystick).
 void setJoystick(bool present, int buttonCount);
+
+// A press (down) or release of a mouse button (1 left, 2 middle, 3 right),
+// a key or a joystick button that an event carried; the next sample takes
+// it into account, then forgets it.
+void latchMouseButton(int button, bool down);
+void latchKey(int key, bool down);
+void latchJoyButton(int button, bool down);
+// The sampled state of one button: the device's state, unless an event
+// since the last sample pressed it while it was up (down for this frame) or
+// released it while it was down (up for this frame).
+bool latchedState(bool before, bool now, bool pressed, bool released);
 
 // One sample, in the order the frame step takes it: each call moves the
 // current value to the previous one first.

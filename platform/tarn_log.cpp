@@ -17,16 +17,24 @@ void clearRunLog() {
     if (fd >= 0) close(fd);
 }
 
-void logNotice(const std::string& line) {
-    const std::string text = line + "\n";
+namespace {
+
+void appendToRunLog(const std::string& line) {
     const int fd = openOwnFile(kRunLog, true);
-    if (fd >= 0) {
-        if (write(fd, text.data(), text.size()) < 0) {
-            // Standard error still says it.
-        }
-        close(fd);
+    if (fd < 0) return;
+    if (write(fd, line.data(), line.size()) < 0) {
+        // Nowhere left to report it.
     }
-    std::fputs(text.c_str(), stderr);
+    close(fd);
+}
+
+}  // namespace
+
+void logNotice(const std::string& text) {
+    const std::string line = text + "\n";
+    appendToRunLog(line);
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace tarn
@@ -35,13 +43,7 @@ void Tarn_logException(const TarnError& error) {
     // run.log first: standard output may be a closed pipe, and a failed
     // write there (SIGPIPE is ignored, runelle2Main) must cost nothing else.
     const std::string line = std::string(error.what()) + "\n";
-    const int fd = tarn::openOwnFile(tarn::kRunLog, true);
-    if (fd >= 0) {
-        if (write(fd, line.data(), line.size()) < 0) {
-            // Nowhere left to report it.
-        }
-        close(fd);
-    }
+    tarn::appendToRunLog(line);
     // Written as data, never as a format: messages carry file names and keys.
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);

@@ -29,15 +29,15 @@ namespace {
 // Every length a script sets is kept in its range (stagestate.h); below the
 // range it behaves as the smallest meaningful value.
 constexpr int kMaxFadeMs = 60 * 1000;  // music fade-out
-// BANANA times a stage keeps; later ones are ignored.
-constexpr std::size_t kMaxBananaTimes = 64;
 
 int scriptLength(lua_State* L, const char* functionName, int index, int lowest, int highest) {
     return std::clamp(checkNumber(L, functionName, index), lowest, highest);
 }
 
+// Seconds as frames, the whole int range kept: only a product beyond it
+// (over 35 million seconds either way) stops at its end.
 int secondsToFrames(int seconds) {
-    return std::clamp(seconds, 0, kMaxStageSeconds) * 60;
+    return static_cast<int>(std::clamp<int64_t>(int64_t{seconds} * 60, INT_MIN, INT_MAX));
 }
 
 // A file a script names relative to a folder of the game: never an
@@ -52,7 +52,9 @@ std::string scriptPath(const char* functionName, const std::string& folder, cons
 // Each reads and checks all of its arguments before it changes anything.
 
 void appear(lua_State* L) {
-    setDefaultAppearTime(scriptLength(L, "SET_APPEAR_TIMER", 1, 1, kMaxAppearFrames));
+    // Any length, 0 and below too (the enemy is active after one update,
+    // its counter one below the length).
+    setDefaultAppearTime(std::max(checkNumber(L, "SET_APPEAR_TIMER", 1), kMinAppearFrames));
 }
 
 void enemy(lua_State* L) {
@@ -137,12 +139,17 @@ void enemyHp(lua_State* L) {
 
 void banana(lua_State* L) {
     const int frames = secondsToFrames(checkNumber(L, "BANANA", 1));
-    if (bananaTimes.size() < kMaxBananaTimes) bananaTimes.push_back(frames);
+    // The marks live in a list reserved once (stagestate.h) and scanned at
+    // every change of the clock: a script that calls BANANA for ever must
+    // neither grow it during play nor slow each frame down, so marks beyond
+    // its room are not kept.
+    if (bananaTimes.size() < kBananaCapacity) bananaTimes.push_back(frames);
 }
 
 void setBack(lua_State* L) {
     const int mode = checkNumber(L, "BACK", 1);
-    const int frames = scriptLength(L, "BACK", 2, 1, kMaxStageFrames);
+    // As given: the background counts any timer down without overflowing.
+    const int frames = checkNumber(L, "BACK", 2);
     if (back != nullptr) back->setMode(mode, frames);
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "game/effects/particle.h"
+#include "game/effects/sound.h"
 #include "game/enemies/fmfloader.h"
 #include "game/objects/bullet.h"
 #include "game/objects/item.h"
@@ -37,7 +38,7 @@ int clampToInt(int64_t v) {
 }
 
 bool hasPattern(int kind) {
-    return (kind >= 1 && kind <= 6) || (kind >= 15 && kind <= 18);
+    return EnemyKind::isSmall(kind) || EnemyKind::isBig(kind);
 }
 
 bool hasSettings(int kind) {
@@ -361,7 +362,7 @@ void Enemy::stepBlown() {
         state = Active;
         counter = 0;
         // A missile dies when it comes to rest.
-        if (kind == 3) destroy();
+        if (kind == EnemyKind::Missile) destroy();
     }
 }
 
@@ -406,14 +407,14 @@ void Enemy::knock(float a, float s, int dmg) {
         return;
     }
     hpBarDelay = 3;
-    if (kind == 15) dmg = std::min(dmg, 100);
+    if (kind == EnemyKind::Hunter) dmg = std::min(dmg, 100);
     if (isShielded()) {
         showDamage(dmg);
         damage(dmg);
         // A knock cannot finish a shielded boss; it breaks the shield.
         if (hp < 1) hp = 1;
         if (!isShielded()) {
-            Tarn_playWAV("crash", 0, -1);
+            Tarn_playWAV("crash", 0, SoundChannel::Any);
             spawnBarrier(x, y);
         }
     } else {
@@ -439,12 +440,12 @@ void Enemy::hitByReflection(float a, float s, int dmg) {
             }
         }
         if (wasShielded && !isShielded()) {
-            Tarn_playWAV("crash", 0, -1);
+            Tarn_playWAV("crash", 0, SoundChannel::Any);
             spawnBarrier(x, y);
         }
         hpBarDelay = 3;
     }
-    if (kind == 15) reactToReflection();
+    if (kind == EnemyKind::Hunter) reactToReflection();
 }
 
 void Enemy::destroy() {
@@ -455,8 +456,7 @@ void Enemy::destroy() {
     spawnNumber(x, y, toCentre, 5, static_cast<float>(score), static_cast<float>(multiplier));
     exists = false;
     if (!isBoss()) return;
-    Tarn_haltChannel(7);
-    Tarn_playWAV("destroy3", 0, 7);
+    restartSound("destroy3", SoundChannel::Destruction);
     if (damageShowTimer > 0) {
         damageShowTimer = 0;
         showPendingDamage();

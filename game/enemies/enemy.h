@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/enemies/enemy_kind.h"
 #include "game/world/token.h"
 
 // Kinds that exist: 1 to 6 (small) and 15 to 18 (big, may be bosses).

@@ -33,8 +33,8 @@ const SpriteCell* spriteOf(int kind) {
         {"enemy2", 256, 0, 256, 256, true},    // 17
         {"enemy2", 0, 256, 256, 256, true},    // 18
     };
-    if (kind >= 1 && kind <= 6) return &cells[kind - 1];
-    if (kind >= 15 && kind <= 18) return &cells[kind - 15 + 6];
+    if (EnemyKind::isSmall(kind)) return &cells[kind - EnemyKind::FirstSmall];
+    if (EnemyKind::isBig(kind)) return &cells[kind - EnemyKind::FirstBig + 6];
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/effects/particle.h"
+#include "game/effects/sound.h"
 #include "game/enemies/enemy.h"
 #include "game/objects/bullet.h"
 #include "game/world/pools.h"
@@ -27,8 +28,7 @@ int randomIn(int lo, int hi) {
 }
 
 void playDeathTick() {
-    Tarn_haltChannel(6);
-    Tarn_playWAV("destroy1", 0, 6);
+    restartSound("destroy1", SoundChannel::ReflectionHit);
 }
 
 }  // namespace
@@ -72,43 +72,44 @@ void Enemy::keepCount(int k, int n) {
 
 void Enemy::act() {
     switch (kind) {
-        case 1:
+        case EnemyKind::Drifter:
             actKind1();
             break;
-        case 2:
+        case EnemyKind::Turret:
             actKind2();
             break;
-        case 3:
+        case EnemyKind::Missile:
             actKind3();
             break;
-        case 4:
+        case EnemyKind::Dasher:
             actKind4();
             break;
-        case 5:
+        case EnemyKind::HomingSpinner:
             actKind5();
             break;
-        case 6:
+        case EnemyKind::Mine:
             actKind6();
             break;
-        case 15:
+        case EnemyKind::Hunter:
             actKind15();
             break;
-        case 16:
+        case EnemyKind::Gunship:
             kind16Pattern();
             break;
-        case 17:
+        case EnemyKind::Carrier:
             actKind17();
             break;
-        case 18:
+        case EnemyKind::Lancer:
             actKind18();
             break;
         default:
             break;
     }
-    // A pattern may have destroyed its own enemy (kind 6).
+    // A pattern may have destroyed its own enemy (the mine).
     if (exists && isBoss()) bossLogic();
 }
 
+// Kind 1, the drifter.
 void Enemy::actKind1() {
     ++counter;
     if (rank < 1) {
@@ -126,6 +127,7 @@ void Enemy::actKind1() {
     setVelocity(a, static_cast<float>(Tarn_random(base, base + 10)) / 100.0f);
 }
 
+// Kind 2, the turret.
 void Enemy::actKind2() {
     vx *= 0.95f;
     vy *= 0.95f;
@@ -147,6 +149,7 @@ void Enemy::actKind2() {
     }
 }
 
+// Kind 3, the missile.
 void Enemy::actKind3() {
     angle = Tarn_atan2Deg(-vy, vx);
     const float d = speed - Tarn_hypot(vx, vy);
@@ -156,6 +159,7 @@ void Enemy::actKind3() {
     }
 }
 
+// Kind 4, the dasher.
 void Enemy::actKind4() {
     vx *= 0.95f;
     vy *= 0.95f;
@@ -183,6 +187,7 @@ void Enemy::actKind4() {
     }
 }
 
+// Kind 5, the homing spinner.
 void Enemy::actKind5() {
     ++counter;
     const int t = counter;
@@ -206,6 +211,7 @@ void Enemy::actKind5() {
     }
 }
 
+// Kind 6, the mine.
 void Enemy::actKind6() {
     // The counter moves on at the end, so the first Active frame sees 0.
     const int t = counter;
@@ -239,6 +245,7 @@ void Enemy::actKind6() {
     counter += 1;
 }
 
+// Kind 15, the hunter.
 void Enemy::actKind15() {
     vx *= 0.95f;
     vy *= 0.95f;
@@ -247,7 +254,8 @@ void Enemy::actKind15() {
     if (t < 40) {
         if (t == 0) sidestep(8);
         if (t % 5 == 0) {
-            spawnEnemy(3, x, y, angleToPlayer(), static_cast<float>(t) * 0.4f / 5.0f + 0.7f);
+            spawnEnemy(EnemyKind::Missile, x, y, angleToPlayer(),
+                       static_cast<float>(t) * 0.4f / 5.0f + 0.7f);
         }
     } else if (t < 360) {
         if (t % 200 == 0) sidestep(8);
@@ -255,7 +263,8 @@ void Enemy::actKind15() {
         if (t == 360) sidestep(8);
         const int u = t - 360;
         if (u % 5 == 0) {
-            spawnEnemy(3, x, y, angleToPlayer(), static_cast<float>(u) * 0.4f / 5.0f + 0.7f);
+            spawnEnemy(EnemyKind::Missile, x, y, angleToPlayer(),
+                       static_cast<float>(u) * 0.4f / 5.0f + 0.7f);
         }
     } else if (t < 760) {
         if (t % 200 == 0) sidestep(8);
@@ -267,14 +276,15 @@ void Enemy::actKind15() {
     } else if (t < 1480) {
         if (t % 200 == 0) sidestep(8);
     } else if (t < 1540) {
-        if (t == 1480) spawnEnemy(6, x, y, angleToPlayer() - 90, 8);
-        if (t == 1500) spawnEnemy(6, x, y, angleToPlayer() - 180, 8);
-        if (t == 1520) spawnEnemy(6, x, y, angleToPlayer() + 90, 8);
+        if (t == 1480) spawnEnemy(EnemyKind::Mine, x, y, angleToPlayer() - 90, 8);
+        if (t == 1500) spawnEnemy(EnemyKind::Mine, x, y, angleToPlayer() - 180, 8);
+        if (t == 1520) spawnEnemy(EnemyKind::Mine, x, y, angleToPlayer() + 90, 8);
     } else {
         counter = 0;
     }
 }
 
+// Kind 16, the gunship.
 void Enemy::kind16Pattern() {
     vx *= 0.95f;
     vy *= 0.95f;
@@ -283,17 +293,18 @@ void Enemy::kind16Pattern() {
     if (t % 130 == 0) Bullet::fireFan(x, y, 1.2f, 5, -45, 45);
     if (t % 200 == 0) sidestep(8);
     if (t % 60 == 0 && countNormalEnemies() < 3) {
-        spawnEnemy(1, x, y, static_cast<float>(Tarn_random(0, 179)), 10);
-        spawnEnemy(1, x, y, static_cast<float>(Tarn_random(180, 359)), 10);
+        spawnEnemy(EnemyKind::Drifter, x, y, static_cast<float>(Tarn_random(0, 179)), 10);
+        spawnEnemy(EnemyKind::Drifter, x, y, static_cast<float>(Tarn_random(180, 359)), 10);
     }
 }
 
 // One missile with a line of eight bullets behind it.
 void Enemy::fireVolley(float a) {
-    spawnEnemy(3, x, y, a, 3);
+    spawnEnemy(EnemyKind::Missile, x, y, a, 3);
     for (int k = 0; k < 8; ++k) Bullet::create(x, y, a, 1.4f + 0.2f * k, 0, 0);
 }
 
+// Kind 17, the carrier.
 void Enemy::actKind17() {
     vx *= 0.95f;
     vy *= 0.95f;
@@ -308,14 +319,15 @@ void Enemy::actKind17() {
             for (int j = 0; j < 8; ++j) fireVolley(base + 45.0f * j + 22.5f);
         }
     }
-    if (t == 520) spawnEnemy(6, x, y, angleToPlayer() - 90, 8);
-    if (t == 540) spawnEnemy(6, x, y, angleToPlayer() - 180, 8);
+    if (t == 520) spawnEnemy(EnemyKind::Mine, x, y, angleToPlayer() - 90, 8);
+    if (t == 540) spawnEnemy(EnemyKind::Mine, x, y, angleToPlayer() - 180, 8);
     if (t == 560) {
-        spawnEnemy(6, x, y, angleToPlayer() + 90, 8);
+        spawnEnemy(EnemyKind::Mine, x, y, angleToPlayer() + 90, 8);
         counter = 0;
     }
 }
 
+// Kind 18, the lancer.
 void Enemy::actKind18() {
     vx *= 0.95f;
     vy *= 0.95f;
@@ -324,7 +336,7 @@ void Enemy::actKind18() {
     if (t % 200 == 0) sidestep(8);
     if (t % 360 == 0) {
         const float a = angleToPlayer();
-        spawnEnemy(3, x, y, a, 3);
+        spawnEnemy(EnemyKind::Missile, x, y, a, 3);
         for (int i = 1; i <= 7; ++i) {
             const float s = static_cast<float>(8 - i) / 3.0f;
             Bullet::create(x, y, a + 10.0f * i, s, 0, 0);
@@ -340,8 +352,8 @@ void Enemy::bossLogic() {
         case 0:
             if (countNormalEnemies() == 0) {
                 const float aim = angleToPlayer();
-                spawnEnemy(1, x, y, aim + 90, 10);
-                spawnEnemy(1, x, y, aim - 90, 10);
+                spawnEnemy(EnemyKind::Drifter, x, y, aim + 90, 10);
+                spawnEnemy(EnemyKind::Drifter, x, y, aim - 90, 10);
                 if (isShielded()) {
                     if (Tarn_random(0, 2) == 0) {
                         Bullet::fireRing(x, y, 1.2f, 32, 0);
@@ -356,20 +368,20 @@ void Enemy::bossLogic() {
             }
             break;
         case 1:
-            if (counter % 200 == 0) keepCount(2, 1);
-            if (counter % 160 == 0) keepCount(4, 3);
+            if (counter % 200 == 0) keepCount(EnemyKind::Turret, 1);
+            if (counter % 160 == 0) keepCount(EnemyKind::Dasher, 3);
             if (!isShielded()) {
-                keepCount(2, 4);
-                keepCount(4, 5);
+                keepCount(EnemyKind::Turret, 4);
+                keepCount(EnemyKind::Dasher, 5);
             }
             break;
         case 2:
-            if (counter % 240 == 0) keepCount(2, 1);
-            if (counter % 200 == 0) keepCount(5, 1);
-            if (counter % 160 == 0) keepCount(4, 3);
+            if (counter % 240 == 0) keepCount(EnemyKind::Turret, 1);
+            if (counter % 200 == 0) keepCount(EnemyKind::HomingSpinner, 1);
+            if (counter % 160 == 0) keepCount(EnemyKind::Dasher, 3);
             if (!isShielded()) {
-                keepCount(4, 4);
-                keepCount(5, 3);
+                keepCount(EnemyKind::Dasher, 4);
+                keepCount(EnemyKind::HomingSpinner, 3);
             }
             break;
         default:
@@ -381,17 +393,17 @@ void Enemy::bossLogic() {
 
 void Enemy::startDyingKind() {
     switch (kind) {
-        case 15: {
+        case EnemyKind::Hunter: {
             const float a = Tarn_atan2Deg(-(static_cast<float>(GH::HEIGHT / 2) - y),
                                           static_cast<float>(GH::WIDTH / 2) - x);
             setVelocity(a, 10);
             break;
         }
-        case 16:
-        case 17:
+        case EnemyKind::Gunship:
+        case EnemyKind::Carrier:
             vx = vy = 0;
             break;
-        case 18:
+        case EnemyKind::Lancer:
             setVelocity(Tarn_atan2Deg(-vy, vx), 20);
             break;
         default:
@@ -402,7 +414,7 @@ void Enemy::startDyingKind() {
 void Enemy::stepDyingKind() {
     const int c = counter;
     switch (kind) {
-        case 15: {
+        case EnemyKind::Hunter: {
             vx *= 0.97f;
             vy *= 0.97f;
             angle += 10;
@@ -419,14 +431,14 @@ void Enemy::stepDyingKind() {
             if (c % 3 == 0) playDeathTick();
             break;
         }
-        case 16:
+        case EnemyKind::Gunship:
             // A shake that calms down as the countdown runs out.
             x += static_cast<float>(Tarn_random(-c, c));
             y += static_cast<float>(Tarn_random(-c, c));
             spawnDestroy(x, y, DEATH_RED);
             if (c % 3 == 0) playDeathTick();
             break;
-        case 17:
+        case EnemyKind::Carrier:
             angle += 20;
             vx += Tarn_cosDeg(angle) * 4;
             vy += -Tarn_sinDeg(angle) * 4;
@@ -439,7 +451,7 @@ void Enemy::stepDyingKind() {
                 playDeathTick();
             }
             break;
-        case 18:
+        case EnemyKind::Lancer:
             angle += 20;
             spawnDestroy(x, y, DEATH_RED);
             if (c % 3 == 0) playDeathTick();
@@ -452,7 +464,7 @@ void Enemy::stepDyingKind() {
 void Enemy::reactToReflection() {
     float a = static_cast<float>(Tarn_random(0, 359));
     for (int i = 0; i < 16; ++i) {
-        spawnEnemy(3, x, y, a, 0.7f + 0.4f * i);
+        spawnEnemy(EnemyKind::Missile, x, y, a, 0.7f + 0.4f * i);
         a += 22.5f;
     }
     const int64_t lag = static_cast<int64_t>(shownHp) - hp;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/effects/particle.h"
+#include "game/effects/sound.h"
 #include "game/objects/player.h"
 #include "game/objects/shot.h"
 #include "platform/tarn2.h"
@@ -61,8 +62,7 @@ bool Aim::canFire() const {
 
 void Aim::fire() {
     Shot::fireBlast(x, y, reloadCharge(reloadTimer));
-    Tarn_haltChannel(4);
-    Tarn_playWAV("shot", 0, 4);
+    restartSound("shot", SoundChannel::Blast);
     reloadTimer = GH::SHOT_RELOAD_TIMER;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/effects/particle.h"
+#include "game/effects/sound.h"
 #include "game/world/stagestate.h"
 #include "platform/tarn2.h"
 #include "settings/sysinfo.h"
@@ -77,8 +78,7 @@ void Player::control() {
     if (isButton2Pushed()) {
         countMove();
         warp();
-        Tarn_haltChannel(5);
-        Tarn_playWAV("move", 0, 5);
+        restartSound("move", SoundChannel::Warp);
         state = Normal;
         vx = vy = 0;
     }

@@ -110,9 +110,12 @@ struct CarriedRange {
 // carriedState()'s order. RANK and ENEMY_HP take any number, and so do the
 // rank and the hit points carried.
 constexpr CarriedRange kCarriedRanges[] = {
-    {"DMG1_VAL", 0, kMaxStageSeconds},         {"DMG2_VAL", 0, kMaxStageSeconds},
-    {"DMG2_TIME", 0, kMaxStageFrames},         {"RANK", INT_MIN, INT_MAX},
-    {"SET_APPEAR_TIMER", 1, kMaxAppearFrames}, {"TIMER_REFLECT", 1, kMaxStopFrames},
+    {"DMG1_VAL", 0, kMaxStageSeconds},
+    {"DMG2_VAL", 0, kMaxStageSeconds},
+    {"DMG2_TIME", 0, kMaxStageFrames},
+    {"RANK", INT_MIN, INT_MAX},
+    {"SET_APPEAR_TIMER", kMinAppearFrames, INT_MAX},
+    {"TIMER_REFLECT", 1, kMaxStopFrames},
     {"TIMER_ATTACK", 1, kMaxStopFrames},
 };
 constexpr std::size_t kRangedCount = sizeof kCarriedRanges / sizeof kCarriedRanges[0];

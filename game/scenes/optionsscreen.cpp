@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "game/effects/sound.h"
 #include "game/scenes/imageset.h"
 #include "game/scenes/scenetitle.h"
 #include "platform/tarn2.h"
@@ -49,13 +50,11 @@ int shownWindowScale() {
 
 void playSample() {
     // The effects volume is heard at once, on the title's own click channel.
-    Tarn_haltChannel(7);
-    Tarn_playWAV("kin", 0, 7);
+    restartSound("kin", SoundChannel::Destruction);
 }
 
 void click() {
-    Tarn_haltChannel(7);
-    Tarn_playWAV("click", 0, 7);
+    restartSound("click", SoundChannel::Destruction);
 }
 
 }  // namespace

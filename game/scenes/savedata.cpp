@@ -140,16 +140,24 @@ void forgetUnsaved(const std::string& fileName) {
     tarn::logNotice("The records kept since a failed save are saved now in '" + fileName + "'.");
 }
 
+// A lock that was held past the whole wait is tried, not waited for, until
+// a save gets it again: a clear saves two or three records and a replay in
+// a row, and each must not freeze the game anew.
+bool& lockStuck() {
+    static bool stuck = false;
+    return stuck;
+}
+
+int lockWait(int waitMs) {
+    return lockStuck() ? 0 : waitMs;
+}
+
 // The save itself: false when the records could not be written (they are
 // then kept in memory).
 bool writeRecords(ConfigParser& saveData, const std::string& fileName, int waitMs) {
     foldUnsaved(saveData, fileName);
-    // A lock that was held past the whole wait is tried, not waited for,
-    // until a save gets it again: a clear saves two or three records in a
-    // row, and each must not freeze the game anew.
-    static bool held = false;
-    const SaveLock lock(fileName, held ? 0 : waitMs);
-    held = lock.state() == SaveLock::State::Busy;
+    const SaveLock lock(fileName, lockWait(waitMs));
+    lockStuck() = lock.state() == SaveLock::State::Busy;
     if (lock.state() == SaveLock::State::Busy) {
         keepUnsaved(saveData, fileName,
                     "the lock '" + lock.name() + "' is held by another program");
@@ -266,7 +274,8 @@ bool recordsUnsaved(const std::string& fileName) {
 
 bool keepWithBestScore(const std::string& fileName, int difficulty, int score,
                        const std::function<void()>& keep) {
-    const SaveLock lock(fileName, SaveLock::kWaitMs);
+    const SaveLock lock(fileName, lockWait(SaveLock::kWaitMs));
+    lockStuck() = lock.state() == SaveLock::State::Busy;
     if (lock.state() == SaveLock::State::Busy) return false;
     const Record record{saveScoreKey(difficulty), Better::Higher};
     try {

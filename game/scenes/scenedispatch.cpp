@@ -33,3 +33,7 @@ void goToTitle() {
     // Back from a watched replay: straight to the menu it was chosen on.
     if (watched) sceneTitle->state = SceneTitle::Menu;
 }
+
+void sceneFocusLost() {
+    if (currentScene == 1) sceneMain->focusLost();
+}

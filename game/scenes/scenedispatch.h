@@ -21,3 +21,7 @@ void dispatchScene();
 // runs it.
 void goToGame();
 void goToTitle();
+// The player left the game: another window took the input focus, the window
+// was iconified or the page was hidden. The gameplay scene pauses
+// (SceneMain::focusLost); the title does not mind.
+void sceneFocusLost();

@@ -8,6 +8,7 @@
 
 #include "game/effects/message.h"
 #include "game/effects/particle.h"
+#include "game/effects/sound.h"
 #include "game/enemies/enemy.h"
 #include "game/objects/back.h"
 #include "game/objects/bullet.h"
@@ -35,6 +36,12 @@ constexpr int kDefaultLimit = 180 * 60;
 constexpr int kFullVolume = 128;
 constexpr int kLowVolume = 32;
 constexpr int kGradeBound = 8000;
+// After the focus comes back, the frames in which a push is still part of
+// coming back: the window manager hands the focus over on the press of the
+// click that brings the window back, and that press reaches the game with
+// the focus or a frame or two after it. A fifth of a second is less than a
+// player takes to see the menu again and choose.
+constexpr int kFocusReturnFrames = 12;
 
 // Partial score for doing something rarely: 11000 for never, 1000 less for
 // every started ten, nothing above a hundred.
@@ -104,6 +111,8 @@ void SceneMain::start() {
     state = Intro;
     timer = 0;
     pauseChoice = 0;
+    focusPause = false;
+    focusPending = false;
 
     limit = limitMax = kDefaultLimit;
     showLimit();
@@ -122,7 +131,7 @@ void SceneMain::start() {
     damageCount = 0;
     introOffset = 120;
 
-    Tarn_playWAV("pi", 0, -1);
+    Tarn_playWAV("pi", 0, SoundChannel::Any);
 }
 
 bool SceneMain::isClear() {
@@ -160,7 +169,7 @@ void SceneMain::move() {
         case TimeOver:
             timer -= 1;
             if (timer < 1) {
-                Tarn_playWAV("destroy1", 0, -1);
+                Tarn_playWAV("destroy1", 0, SoundChannel::Any);
                 player->explode();
                 state = TimeOverShown;
             }
@@ -228,14 +237,30 @@ void SceneMain::movePlay() {
         timer = 60;
         return;
     }
-    // Another window took the focus, or the window was iconified: the clock
-    // must not run on unseen, so it pauses as the pause button would.
-    if (isButton3Pushed() || Tarn_isFocusLost()) {
+    if (isButton3Pushed()) {
         pauseChoice = 2;
         state = Pause;
         return;
     }
+    // Another window took the focus, or the window was iconified: the clock
+    // must not run on unseen, so it pauses as the pause button would.
+    if (Tarn_isFocusLost() || focusPending) {
+        focusLost();
+        return;
+    }
     update();
+}
+
+void SceneMain::focusLost() {
+    focusBackFrames = 0;
+    if (state == Play || state == Pause) {
+        pauseChoice = 2;
+        state = Pause;
+        focusPause = true;
+        focusPending = false;
+    } else {
+        focusPending = true;
+    }
 }
 
 void SceneMain::addLimit(int seconds) {
@@ -296,8 +321,8 @@ void SceneMain::setLimit(int oldLimit, int newLimit) {
     if (lastTenSeconds && limitSeconds < prevLimitSeconds) {
         char voice[16];
         std::snprintf(voice, sizeof voice, "v%d", limitSeconds + 1);
-        Tarn_playWAV("clock", 0, -1);
-        Tarn_playWAV(voice, 0, -1);
+        Tarn_playWAV("clock", 0, SoundChannel::Any);
+        Tarn_playWAV(voice, 0, SoundChannel::Any);
     }
 }
 
@@ -358,7 +383,7 @@ void SceneMain::moveClearSlow() {
     message->chatter();
     Tarn_stopBgm(5000);
     frameInterval = 16;
-    Tarn_playWAV("clear", 0, -1);
+    Tarn_playWAV("clear", 0, SoundChannel::Any);
     state = ClearShown;
     timer = 90;
 }
@@ -369,7 +394,7 @@ void SceneMain::moveClearShown() {
     if (timer > 0) {
         timer -= 1;
         if (isButton1Pushed()) timer = 0;
-        if (timer == 0) Tarn_playWAV("kin", 0, -1);
+        if (timer == 0) Tarn_playWAV("kin", 0, SoundChannel::Any);
         return;
     }
     recordBlink = 0;
@@ -421,17 +446,37 @@ void SceneMain::calcResult() {
     totalScore = saturatedInt(total);
 }
 
+bool SceneMain::backFromFocusLoss() {
+    const int x = Tarn_getMouseX();
+    const int y = Tarn_getMouseY();
+    if (focusBackFrames < kFocusReturnFrames) {
+        // Still coming back: the pointer may enter with the click.
+        focusBackFrames += 1;
+        focusX = x;
+        focusY = y;
+        return false;
+    }
+    // Back: the player's first move or push makes the pause an ordinary one.
+    if (x != focusX || y != focusY) focusPause = false;
+    return true;
+}
+
 void SceneMain::movePause() {
     timer += 1;
     player->aim.spinAndFollow();
+    if (Tarn_isFocusLost()) focusLost();
+    if (focusPause && (Tarn_isFocusLost() || !backFromFocusLoss())) return;
     const int y = Tarn_getMouseY();
-    if (y >= 220 && y < 260) {
+    if (focusPause) {
+        // CANCEL stays chosen until the pointer moves.
+    } else if (y >= 220 && y < 260) {
         pauseChoice = 0;
     } else if (y >= 260 && y < 300) {
         pauseChoice = 1;
     } else if (y >= 300 && y < 340) {
         pauseChoice = 2;
     }
+    if (isButton1Pushed() || isButton3Pushed()) focusPause = false;
     if (isButton1Pushed()) {
         switch (pauseChoice) {
             case 0:

@@ -58,6 +58,14 @@ public:
     virtual bool isTimeOver();
     // The stage step of the play state (scenemain_step.cpp).
     virtual void update();
+    // The player left: another window took the input focus, the window was
+    // iconified or its page hidden. Play pauses on CANCEL (at once, or at
+    // the next frame of play), and the pause waits for the player to come
+    // back: nothing is chosen while the focus is away, nor by the click or
+    // key that brings it back, and the pointer chooses a row again only once
+    // it has moved. Called every frame the platform reports the focus lost,
+    // or once by whoever else learns of it.
+    void focusLost();
 
     // Drawing (scenemain_draw.cpp).
     virtual void draw();
@@ -97,6 +105,15 @@ public:
     int bestScore = 0;
     int grade = 0;
     int bestGrade = 0;
+    // A focus loss paused the game and the player has not chosen since.
+    bool focusPause = false;
+    // A focus loss came outside play: the next frame of play pauses.
+    bool focusPending = false;
+    // Frames since the focus was last seen lost, and where the pointer was
+    // at the last of the frames that still belong to the coming back.
+    int focusBackFrames = 0;
+    int focusX = 0;
+    int focusY = 0;
 
     // The six collision passes of update(), in the order they run. The first
     // returns true when a bullet hit on the player ended the step.
@@ -122,6 +139,7 @@ private:
     void moveClearSlow();
     void moveClearShown();
     void movePause();
+    bool backFromFocusLoss();
     void startClear();
     void saveResult();
     void setBgmVolumeAndWait(int volume);

@@ -10,6 +10,7 @@
 
 #include "game/effects/message.h"
 #include "game/effects/particle.h"
+#include "game/effects/sound.h"
 #include "game/enemies/enemy.h"
 #include "game/objects/back.h"
 #include "game/objects/bullet.h"
@@ -41,22 +42,27 @@ typedef float Lanes __attribute__((vector_size(16)));
 typedef int LaneMask __attribute__((vector_size(16)));
 constexpr int kLanes = 4;
 
-// The live shots, which nothing in the bullet pass moves or removes, with
-// what the circle test reads of them, padded with unreachable places to
-// whole groups of four.
-struct ShotCircles {
+// The live objects of one pool that a pass tests circles against, in pool
+// order, with what the circle test reads of them, padded with unreachable
+// places to whole groups of four.
+template <class T, int N>
+struct CircleLanes {
     int count = 0;
-    alignas(16) float x[ShotManager::capacity];
-    alignas(16) float y[ShotManager::capacity];
-    alignas(16) float widthSquare[ShotManager::capacity];
+    T* object[N];
+    alignas(16) float x[N];
+    alignas(16) float y[N];
+    alignas(16) float widthSquare[N];
 
-    void gather() {
+    // The elements of pool that keep accepts.
+    template <class Pool, class Keep>
+    void gather(Pool& pool, Keep&& keep) {
         count = 0;
-        for (Shot& s : *shotManager) {
-            if (!s.exists) continue;
-            x[count] = s.x;
-            y[count] = s.y;
-            widthSquare[count] = s.width * s.width;
+        for (T& o : pool) {
+            if (!keep(o)) continue;
+            object[count] = &o;
+            x[count] = o.x;
+            y[count] = o.y;
+            widthSquare[count] = o.width * o.width;
             count += 1;
         }
         for (int i = count; i % kLanes != 0; ++i) {
@@ -65,24 +71,26 @@ struct ShotCircles {
         }
     }
 
-    // Calls hit() once for every shot that touches b (shot.isHitCircle(b),
-    // term for term), in pool order.
-    template <class Hit>
-    void touching(const Bullet& b, Hit&& hit) const {
-        const float bulletSquare = b.width * b.width;
+    // Calls visit(i) for every gathered object i that touches other
+    // (object[i]->isHitCircle(other), term for term), in pool order, until a
+    // call returns true; returns that i, or -1.
+    template <class Visit>
+    int touching(const Token& other, Visit&& visit) const {
+        const float otherSquare = other.width * other.width;
         for (int i = 0; i < count; i += kLanes) {
-            Lanes sx, sy, sw;
-            std::memcpy(&sx, x + i, sizeof sx);
-            std::memcpy(&sy, y + i, sizeof sy);
-            std::memcpy(&sw, widthSquare + i, sizeof sw);
-            const Lanes dx = b.x - sx;
-            const Lanes dy = b.y - sy;
-            const LaneMask touch = bulletSquare + sw > dx * dx + dy * dy;
+            Lanes ox, oy, ow;
+            std::memcpy(&ox, x + i, sizeof ox);
+            std::memcpy(&oy, y + i, sizeof oy);
+            std::memcpy(&ow, widthSquare + i, sizeof ow);
+            const Lanes dx = other.x - ox;
+            const Lanes dy = other.y - oy;
+            const LaneMask touch = otherSquare + ow > dx * dx + dy * dy;
             if ((touch[0] | touch[1] | touch[2] | touch[3]) == 0) continue;
             for (int k = 0; k < kLanes; ++k) {
-                if (touch[k] != 0) hit();
+                if (touch[k] != 0 && visit(i + k)) return i + k;
             }
         }
+        return -1;
     }
 };
 
@@ -131,15 +139,17 @@ void SceneMain::update() {
 
 bool SceneMain::passBullets() {
     Aim& aim = player->aim;
-    ShotCircles shots;
-    shots.gather();
+    // The live shots, which nothing in this pass moves or removes.
+    CircleLanes<Shot, ShotManager::capacity> shots;
+    shots.gather(*shotManager, [](const Shot& s) { return s.exists; });
     for (Bullet& b : *bulletManager) {
         if (!b.exists) continue;
         // Every shot that touches the bullet wipes it, so two shots on one
         // bullet leave two marks.
-        shots.touching(b, [&] {
+        shots.touching(b, [&](int) {
             spawnDestroySingle(b.x, b.y, kRed);
             b.vanish();
+            return false;
         });
         // Whether or not a shot removed it, the aim and the player still test
         // it; the aim has the first word.
@@ -192,69 +202,21 @@ void SceneMain::passItems() {
     }
 }
 
-namespace {
-
-// The enemies a reflection can hit - the live hittable ones in pool order -
-// with what the circle test reads of them, padded with unreachable places to
-// whole groups of four.
-struct ReflectionTargets {
-    int count = 0;
-    Enemy* enemy[EnemyManager::capacity];
-    alignas(16) float x[EnemyManager::capacity];
-    alignas(16) float y[EnemyManager::capacity];
-    alignas(16) float widthSquare[EnemyManager::capacity];
-
-    void gather() {
-        count = 0;
-        for (Enemy& e : *enemyManager) {
-            if (!e.exists || !e.isHittable()) continue;
-            enemy[count] = &e;
-            x[count] = e.x;
-            y[count] = e.y;
-            widthSquare[count] = e.width * e.width;
-            count += 1;
-        }
-        for (int i = count; i % kLanes != 0; ++i) {
-            x[i] = y[i] = std::numeric_limits<float>::infinity();
-            widthSquare[i] = 0;
-        }
-    }
-
-    // The first that touches r (e.isHitCircle(r), term for term), or -1.
-    int firstTouching(const Reflection& r) const {
-        const float reflectionSquare = r.width * r.width;
-        for (int i = 0; i < count; i += kLanes) {
-            Lanes ex, ey, ew;
-            std::memcpy(&ex, x + i, sizeof ex);
-            std::memcpy(&ey, y + i, sizeof ey);
-            std::memcpy(&ew, widthSquare + i, sizeof ew);
-            const Lanes dx = r.x - ex;
-            const Lanes dy = r.y - ey;
-            const LaneMask touch = reflectionSquare + ew > dx * dx + dy * dy;
-            if ((touch[0] | touch[1] | touch[2] | touch[3]) == 0) continue;
-            for (int k = 0; k < kLanes; ++k) {
-                if (touch[k] != 0) return i + k;
-            }
-        }
-        return -1;
-    }
-};
-
-}  // namespace
-
 void SceneMain::passReflections() {
     // Up to 512 reflections against 64 enemies: the enemies that can be hit
     // are gathered once and again after every hit, the only thing in this
     // pass that changes them.
-    ReflectionTargets targets;
-    targets.gather();
+    // The enemies a reflection can hit: the live hittable ones.
+    const auto isTarget = [](const Enemy& e) { return e.exists && e.isHittable(); };
+    CircleLanes<Enemy, EnemyManager::capacity> targets;
+    targets.gather(*enemyManager, isTarget);
     for (Reflection& r : *reflectionManager) {
         if (targets.count == 0) return;  // nothing left that a reflection could hit
         if (!r.exists) continue;
         // A reflection spends itself on the first enemy it touches.
-        const int hit = targets.firstTouching(r);
+        const int hit = targets.touching(r, [](int) { return true; });
         if (hit < 0) continue;
-        Enemy& e = *targets.enemy[hit];
+        Enemy& e = *targets.object[hit];
         e.hitByReflection(r.angle, GH::REFLECT_BLOW_SPEED, GH::REFLECT_DAMAGE);
         r.destroy();
         reflectionHit = true;
@@ -267,7 +229,7 @@ void SceneMain::passReflections() {
         } else {
             timer = GH::MAIN_REFLECT_TIMER;
         }
-        targets.gather();
+        targets.gather(*enemyManager, isTarget);
     }
 }
 
@@ -350,7 +312,7 @@ void SceneMain::passPlayer() {
             const bool wasDamaged = player->damage(directionTo(e.x, e.y, player->x, player->y),
                                                    GH::PLAYER_DAMAGE_SPEED);
             if (!wasDamaged) {
-                Tarn_playWAV("damage", 0, -1);
+                Tarn_playWAV("damage", 0, SoundChannel::Any);
                 damagePenalty();
                 state = DamageStop;
                 timer = GH::MAIN_DAMAGE_TIMER;
@@ -362,19 +324,15 @@ void SceneMain::passPlayer() {
 void SceneMain::playPassSounds() {
     // One sound per kind of event and frame, restarted rather than stacked.
     if (itemTaken) {
-        Tarn_haltChannel(5);
-        Tarn_playWAV("item", 0, 5);
+        restartSound("item", SoundChannel::Warp);
     }
     if (enemyDestroyed) {
-        Tarn_haltChannel(7);
-        Tarn_playWAV("destroy1", 0, 7);
+        restartSound("destroy1", SoundChannel::Destruction);
     }
     if (enemyAbsorbed) {
-        Tarn_haltChannel(4);
-        Tarn_playWAV("destroy2", 0, 4);
+        restartSound("destroy2", SoundChannel::Blast);
     }
     if (reflectionHit) {
-        Tarn_haltChannel(6);
-        Tarn_playWAV("reflect_hit", 0, 6);
+        restartSound("reflect_hit", SoundChannel::ReflectionHit);
     }
 }

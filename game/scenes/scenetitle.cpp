@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/effects/sound.h"
 #include "game/objects/player.h"
 #include "game/replay/replay.h"
 #include "game/scenes/helpoverlay.h"
@@ -112,8 +113,7 @@ void SceneTitle::openOptions() {
 }
 
 void SceneTitle::click() {
-    Tarn_haltChannel(7);
-    Tarn_playWAV("click", 0, 7);
+    restartSound("click", SoundChannel::Destruction);
 }
 
 void SceneTitle::moveFollowers() {
@@ -140,7 +140,7 @@ void SceneTitle::playJingle() {
     const int k = counter / 10;
     if (counter % 10 != 1 || k >= kTitleLength) return;
     if (kTitle[k] == ' ') return;
-    Tarn_playWAV(k == kTitleLength - 1 ? "kin" : "title", 0, -1);
+    Tarn_playWAV(k == kTitleLength - 1 ? "kin" : "title", 0, SoundChannel::Any);
 }
 
 void SceneTitle::move() {
@@ -281,7 +281,7 @@ void SceneTitle::watchReplay() {
     if (!refusal.empty()) {
         replayNotice = refusal;
         replayNoticeTimer = 180;
-        Tarn_playWAV("kin", 0, -1);
+        Tarn_playWAV("kin", 0, SoundChannel::Any);
         return;
     }
     click();
@@ -298,7 +298,7 @@ void SceneTitle::switchImageSet() {
             break;
         }
     } while (medals[imageSet] != 0);
-    Tarn_playWAV("kin", 0, -1);
+    Tarn_playWAV("kin", 0, SoundChannel::Any);
     loadImages(imageSetFolder(imageSet));
     // Kept as the player's choice with the other options.
     playerOptions().imageSet = imageSet;
@@ -412,37 +412,34 @@ void SceneTitle::draw() {
     }
 }
 
+namespace {
+
+// The menu rows from the tutorial (-1) to the staff roll (4), 40 pixels
+// apart; a difficulty's row shows its best time and score from the save.
+struct MenuRow {
+    const char* label;
+    const char* timeKey;  // nullptr: the label alone
+    const char* scoreKey;
+};
+constexpr MenuRow kMenuRows[] = {
+    {"TUTORIAL", nullptr, nullptr},       {"EASY", "EASY", "EASY_SCORE"},
+    {"NORMAL", "NORMAL", "NORMAL_SCORE"}, {"HARD", "HARD", "HARD_SCORE"},
+    {"HELL", "HELL", "HELL_SCORE"},       {"STAFF", nullptr, nullptr},
+};
+
+}  // namespace
+
 void SceneTitle::drawRow(int row) {
-    switch (row) {
-        case kTutorialRow:
-            Tarn_drawText("TUTORIAL", 120, 200, 0.5f, 255, 255, 255, 255);
-            break;
-        case EASY:
-            Tarn_drawTextf(120, 240, 0.5f, 255, 255, 255, 255, "EASY   %s %09d",
-                           timeText(saveData->getInt("EASY")).c_str(),
-                           saveData->getInt("EASY_SCORE"));
-            break;
-        case NORMAL:
-            Tarn_drawTextf(120, 280, 0.5f, 255, 255, 255, 255, "NORMAL %s %09d",
-                           timeText(saveData->getInt("NORMAL")).c_str(),
-                           saveData->getInt("NORMAL_SCORE"));
-            break;
-        case HARD:
-            Tarn_drawTextf(120, 320, 0.5f, 255, 255, 255, 255, "HARD   %s %09d",
-                           timeText(saveData->getInt("HARD")).c_str(),
-                           saveData->getInt("HARD_SCORE"));
-            break;
-        case HELL:
-            Tarn_drawTextf(120, 360, 0.5f, 255, 255, 255, 255, "HELL   %s %09d",
-                           timeText(saveData->getInt("HELL")).c_str(),
-                           saveData->getInt("HELL_SCORE"));
-            break;
-        case kStaffRow:
-            Tarn_drawText("STAFF", 120, 400, 0.5f, 255, 255, 255, 255);
-            break;
-        default:
-            break;
+    static_assert(std::size(kMenuRows) == kStaffRow - kTutorialRow + 1);
+    if (row < kTutorialRow || row > kStaffRow) return;
+    const MenuRow& r = kMenuRows[row - kTutorialRow];
+    const int y = 240 + 40 * row;
+    if (r.timeKey == nullptr) {
+        Tarn_drawText(r.label, 120, y, 0.5f, 255, 255, 255, 255);
+        return;
     }
+    Tarn_drawTextf(120, y, 0.5f, 255, 255, 255, 255, "%-6s %s %09d", r.label,
+                   timeText(saveData->getInt(r.timeKey)).c_str(), saveData->getInt(r.scoreKey));
 }
 
 void SceneTitle::drawMedal(int row, int frame) {

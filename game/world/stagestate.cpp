@@ -3,10 +3,6 @@
 
 namespace {
 
-// Stage scripts call BANANA a handful of times; room for this many keeps the
-// list from growing during play.
-constexpr std::size_t kBananaCapacity = 256;
-
 std::vector<int> makeBananaTimes() {
     std::vector<int> times;
     times.reserve(kBananaCapacity);

@@ -4,6 +4,8 @@
 // script and the scenes.
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <vector>
 
 enum Difficulty { EASY = 0, NORMAL = 1, HARD = 2, HELL = 3 };
@@ -18,16 +20,20 @@ extern int limitMinutes;
 extern int limitSeconds;
 extern int limitMillis;
 void showLimit();
-// Reserved once so that BANANA calls during play do not allocate.
+// Reserved once so that BANANA calls during play do not allocate: room for
+// kBananaCapacity marks, which the script's BANANA never goes beyond.
+constexpr std::size_t kBananaCapacity = 256;
 extern std::vector<int> bananaTimes;
 extern bool stageEnd;
 // The ranges the stage scripts' host functions keep the lengths they set
 // in: a countdown made from one ends, nothing counted from one overflows.
 // A replay's carried values must lie in the same.
 constexpr int kMaxStopFrames = 10 * 60;        // hit stops
-constexpr int kMaxAppearFrames = 60 * 60;      // an enemy's fade-in
-constexpr int kMaxStageSeconds = 60 * 60;      // limits, penalties, banana times
-constexpr int kMaxStageFrames = 60 * 60 * 60;  // waits, drain period, background effects
+constexpr int kMaxStageSeconds = 60 * 60;      // penalties
+constexpr int kMaxStageFrames = 60 * 60 * 60;  // waits, drain period
+// An enemy's fade-in takes any length, 0 and below too, but the bottom of
+// the int range: it counts down once from it.
+constexpr int kMinAppearFrames = INT_MIN + 1;
 
 extern int dmg1Val;
 extern int dmg2Val;

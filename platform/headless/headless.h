@@ -85,6 +85,17 @@ void setKey(int key, bool down);
 void setJoystick(int buttonCount);  // 0 = no joystick
 void setJoyButton(int button, bool down);
 void setJoyAxes(int16_t x, int16_t y);
+// Events as a window carries them between two frames: the button or key
+// goes down or up as with the set* calls, and the next Tarn_waitFrame takes
+// the change even when a later event undid it before that frame (a press
+// and release between two frames counts as pushed for one frame).
+// mouseButtonEvent takes SDL's button numbers: 1 left, 2 middle, 3 right.
+void mouseButtonEvent(int button, bool down);
+void keyEvent(int key, bool down);
+void joyButtonEvent(int button, bool down);
+// The next Tarn_init raises this message instead of starting, as the real
+// one does without a display ("" = starts; reset() clears it).
+void failInit(const std::string& message);
 // Whether the window has the input focus (and is not iconified), as the
 // next Tarn_waitFrame samples it; true after reset().
 void setFocus(bool has);

@@ -182,6 +182,24 @@ void setJoyAxes(int16_t x, int16_t y) {
     state().joyAxisX = x;
     state().joyAxisY = y;
 }
+void mouseButtonEvent(int button, bool down) {
+    if (button < 1 || button > 8) return;
+    const auto bit = static_cast<uint8_t>(1u << (button - 1));
+    uint8_t& mask = state().mouseButtons;
+    mask = down ? static_cast<uint8_t>(mask | bit) : static_cast<uint8_t>(mask & ~bit);
+    tarn::latchMouseButton(button, down);
+}
+void keyEvent(int key, bool down) {
+    setKey(key, down);
+    tarn::latchKey(key, down);
+}
+void joyButtonEvent(int button, bool down) {
+    setJoyButton(button, down);
+    tarn::latchJoyButton(button, down);
+}
+void failInit(const std::string& message) {
+    state().initError = message;
+}
 void setFocus(bool has) {
     state().hasFocus = has;
 }
@@ -244,6 +262,7 @@ int pictureMode() {
 void Tarn_init(const std::string& caption, int width, int height, bool fullScreen) {
     headless::detail::State& s = state();
     if (s.initialised) return;
+    if (!s.initError.empty()) throw TarnError(s.initError);
     s.fullScreen = fullScreen;
     s.screenWidth = width;
     s.screenHeight = height;

@@ -20,6 +20,7 @@ struct TextureInfo {
 
 struct State {
     bool initialised = false;
+    std::string initError;  // headless::failInit
     int screenWidth = 640;
     int screenHeight = 480;
     std::string caption;

@@ -190,8 +190,30 @@ public:
         bool quit = false;
         SDL_Event event;
         // Drain everything: a close followed by other events still quits.
-        while (SDL_PollEvent(&event))
-            if (event.type == SDL_QUIT) quit = true;
+        // Every press and release is kept for the next sample, which would
+        // otherwise see only the state the last of them left.
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT:
+                    quit = true;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    tarn::latchMouseButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    tarn::latchKey(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+                    break;
+                case SDL_JOYBUTTONDOWN:
+                case SDL_JOYBUTTONUP:
+                    if (event.jbutton.which == 0)
+                        tarn::latchJoyButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
+                    break;
+                default:
+                    break;
+            }
+        }
         return quit;
     }
     void iconify() override { SDL_WM_IconifyWindow(); }
@@ -228,6 +250,11 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
     tarn::installQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) < 0)
         throw TarnError("Tarn_init: Couldn't initialize SDL");
+    // SDL starts without audio when no driver opens and says why only now:
+    // later calls overwrite its error text.
+    std::string noSound;
+    char driver[32];
+    if (SDL_AudioDriverName(driver, sizeof driver) == nullptr) noSound = SDL_GetError();
     tarn_sdl::preload::sdlStarted();
     // Before the first mode set SDL reports the desktop's own mode; full
     // screen opens at exactly that size, so the display mode never switches.
@@ -257,11 +284,22 @@ void Tarn_init(const std::string& caption, int width, int height, bool fullScree
         SDL_FreeSurface(icon);
     }
 
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 8192) < 0)
-        throw TarnError(std::string("Tarn_init: ") + Mix_GetError());
-    tarn_sdl::preload::audioOpened();
+    // No sound device is no reason not to play: the game goes on silent
+    // (sdl_sound.cpp) and says why once, after the log is emptied.
+    if (noSound.empty()) {
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 8192) == 0) {
+            s.audioOpen = true;
+            tarn_sdl::preload::audioOpened();
+        } else {
+            noSound = Mix_GetError();
+        }
+    }
 
     tarn::clearRunLog();
+    if (!s.audioOpen) {
+        tarn::logNotice("Tarn_init: no sound: " +
+                        (noSound.empty() ? std::string("the audio device did not open") : noSound));
+    }
 
     if (SDL_NumJoysticks() >= 1) {
         s.joystick = SDL_JoystickOpen(0);
@@ -337,10 +375,13 @@ void Tarn_quit() {
         SDL_JoystickClose(s.joystick);
         s.joystick = nullptr;
     }
-    Mix_HaltChannel(-1);
-    Tarn_stopBgm(0);
-    Tarn_disposeWAV("");
-    Mix_CloseAudio();
+    if (s.audioOpen) {
+        Mix_HaltChannel(-1);
+        Tarn_stopBgm(0);
+        Tarn_disposeWAV("");
+        Mix_CloseAudio();
+        s.audioOpen = false;
+    }
     SDL_Quit();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_preload.h"
+#include "platform/sdl/sdl_state.h"
 #include "platform/tarn2.h"
 #include "platform/tarn_wav.h"
 
@@ -25,7 +26,15 @@ SDL_RWops* musicReader = nullptr;
 int musicVolume = MIX_MAX_VOLUME;
 int musicScale = MIX_MAX_VOLUME;
 
+// Without an audio device (Tarn_init said why) the game plays in silence:
+// every sound and music call returns at once; the volumes are still kept,
+// the game reads its own music volume back.
+bool silent() {
+    return !tarn_sdl::state().audioOpen;
+}
+
 void applyMusicVolume() {
+    if (silent()) return;
     Mix_VolumeMusic(musicVolume * musicScale / MIX_MAX_VOLUME);
 }
 
@@ -47,6 +56,7 @@ SDL_RWops* readerOf(const std::string& bytes) {
 }  // namespace
 
 void Tarn_loadWAV(const std::string& key, const std::string& fileName) {
+    if (silent()) return;
     if (sounds().count(key) != 0) Tarn_disposeWAV(key);
     Mix_Chunk* chunk = tarn_sdl::preload::takeSound(fileName);
     if (chunk == nullptr) {
@@ -59,6 +69,7 @@ void Tarn_loadWAV(const std::string& key, const std::string& fileName) {
 }
 
 void Tarn_playWAV(const std::string& key, int loops, int channel) {
+    if (silent()) return;
     auto it = sounds().find(key);
     if (it == sounds().end()) throw TarnError("Tarn_playWAV: Has not exist key: " + key);
     // No free channel with -1 simply means the sound is not heard.
@@ -66,10 +77,12 @@ void Tarn_playWAV(const std::string& key, int loops, int channel) {
 }
 
 void Tarn_haltChannel(int channel) {
+    if (silent()) return;
     Mix_HaltChannel(channel);
 }
 
 void Tarn_disposeWAV(const std::string& key) {
+    if (silent()) return;
     auto& registry = sounds();
     if (key.empty()) {
         for (auto& entry : registry) Mix_FreeChunk(entry.second);
@@ -83,6 +96,7 @@ void Tarn_disposeWAV(const std::string& key) {
 }
 
 void Tarn_playBgm(const std::string& fileName, int loops, int fadeInMs) {
+    if (silent()) return;
     // A new track always replaces the old one at once, fading or not.
     freeMusic();
     musicBytes = tarn::readMusicFile(fileName);
@@ -115,7 +129,7 @@ void Tarn_setBgmVolume(int volume) {
 
 void Tarn_setVolumeScale(int se, int bgm) {
     // The mixer multiplies each channel's volume into every chunk it plays.
-    Mix_Volume(-1, se);
+    if (!silent()) Mix_Volume(-1, se);
     musicScale = bgm;
     applyMusicVolume();
 }

@@ -85,6 +85,9 @@ struct State {
     float drawScale = 1.0f;
     int pictureMode = TARN_PICTURE_AUTO;
     SDL_Joystick* joystick = nullptr;
+    // The audio device opened; without one every sound and music call does
+    // nothing (the game plays on in silence).
+    bool audioOpen = false;
     Texture* font = nullptr;
     // No frame has begun yet (Tarn_clearScreen), and how far the warm-up of
     // the shader variants the first frames need got (sdl_core.cpp).

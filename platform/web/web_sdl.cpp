@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "platform/web/web_focus.h"
 #include "platform/web/web_save.h"
 
 // A page may never hold the browser's thread: every sleep of the game hands
@@ -59,14 +60,15 @@ EM_JS(int, tarn_web_cursor, (int toggle), {
 
 // clang-format off
 EM_JS(int, tarn_web_app_state, (), {
-    // As the desktop's SDL_GetAppState: input focus and shown. A tab hidden
-    // and shown again, or a window blurred and focused again, between two
-    // frames still counts as lost once (a hidden page draws no frames, so
-    // the game sees none of the time it was away); web_post.js notes it.
-    var lost = Module.focusLostSince || document.hidden;
+    // As the desktop's SDL_GetAppState: input focus and shown; 0x100 when the
+    // page was hidden or lost the focus since the last look, even if it is
+    // back now (a hidden page draws no frames, so the game sees none of the
+    // time it was away); web_post.js notes it.
+    var left = Module.focusLostSince;
+    var lost = left || document.hidden;
     var blurred = lost || !document.hasFocus();
     Module.focusLostSince = false;
-    return (blurred ? 0 : 0x03) | (lost ? 0 : 0x04);
+    return (blurred ? 0 : 0x03) | (lost ? 0 : 0x04) | (left ? 0x100 : 0);
 });
 // clang-format on
 
@@ -87,6 +89,12 @@ EM_JS(int, tarn_web_peep_events, (SDL_Event* events, int count, int take, unsign
     return found;
 });
 // clang-format on
+
+namespace tarn_web {
+
+void (*focusLostHandler)() = nullptr;
+
+}  // namespace tarn_web
 
 namespace {
 
@@ -168,9 +176,15 @@ int SDL_PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 
                                 static_cast<int>(sizeof(SDL_Event)));
 }
 
-// SDL_APPMOUSEFOCUS, SDL_APPINPUTFOCUS, SDL_APPACTIVE as the page has them.
+// SDL_APPMOUSEFOCUS, SDL_APPINPUTFOCUS, SDL_APPACTIVE as the page has them,
+// asked once a frame before the scenes run. A page that was away since the
+// last frame also tells the game's focus-loss entry: the frame that sees it
+// may be one where play is stopped (a hit, a knock) and would not pause,
+// and by the next one the page is back.
 Uint8 SDL_GetAppState() {
-    return static_cast<Uint8>(tarn_web_app_state());
+    const int state = tarn_web_app_state();
+    if ((state & 0x100) != 0 && tarn_web::focusLostHandler != nullptr) tarn_web::focusLostHandler();
+    return static_cast<Uint8>(state & 0xff);
 }
 
 // A page has no window to iconify and no window icon.

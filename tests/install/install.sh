@@ -63,7 +63,7 @@ e2e_launch() {
 }
 
 # A run of the launcher alone: SDL's dummy video driver has no OpenGL, so the
-# game ends at once with "Tarn_init: Couldn't set video mode" (status 0) after
+# game ends at once with "Tarn_init: Couldn't set video mode" (status 1) after
 # the launcher has prepared the folder. Sets GAME_STATUS.
 launcher_only() {
     (cd "$elsewhere" && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
@@ -255,7 +255,7 @@ e2e_log "upgrade: ok"
 # Deleting the user's own file brings the installed one back.
 rm "$ini"
 launcher_only
-[ "$GAME_STATUS" -eq 0 ] && grep -q "Couldn't set video mode" "$GAME_OUT" ||
+[ "$GAME_STATUS" -eq 1 ] && grep -q "Couldn't set video mode" "$GAME_OUT" ||
     e2e_fail "dummy-driver run: status $GAME_STATUS"
 [ -L "$ini" ] || e2e_fail "game.ini not linked again after the user's copy was deleted"
 
@@ -271,7 +271,8 @@ moved="$E2E_TMP/other 'prefix'"
 install_into "$moved"
 launcher="$moved/$bindir/runelle2"
 launcher_only
-[ "$GAME_STATUS" -eq 0 ] || e2e_fail "moved installation: status $GAME_STATUS"
+[ "$GAME_STATUS" -eq 1 ] && grep -q "Couldn't set video mode" "$GAME_OUT" ||
+    e2e_fail "moved installation: status $GAME_STATUS"
 assert_links "$moved/$datadir/runelle2"
 
 # XDG_DATA_HOME is honoured when absolute, ignored when relative.

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The real game played from a recorded run (RUNELLE_DRIVE_REPLAY) ends with
-# the score, time and grade the headless game recorded for it, saved in the
-# save file like any run's records.
-#   replay_drive.sh GAME_DIR X11PROBE RUN   (RUN: tests/data/replays/easy-1,
-#                                            without .rpl / .digest)
+# The real game played from a recorded run (runelle2-drive, the game with the
+# run in place of the devices) ends with the score, time and grade the
+# headless game recorded for it, saved in the save file like any run's
+# records.
+#   replay_drive.sh GAME_DIR X11PROBE RUN DRIVE
+#     RUN: tests/data/replays/easy-1, without .rpl / .digest
+#     DRIVE: the runelle2-drive program, run in the copy in place of runelle2
 . "$(dirname "$0")/../lib.sh"
 run=$3
+drive=$4
 e2e_init "$1" "$2"
 e2e_start_xvfb
 e2e_copy_game
 
 read -r _ score _ time _ grade <"$run.digest"
 cp "$run.rpl" "$E2E_TMP/run.rpl"
-export RUNELLE_DRIVE_REPLAY="$E2E_TMP/run.rpl"
-e2e_start_game
+cp "$drive" "$GAME_RUN/runelle2" || e2e_fail "cannot copy $drive"
+e2e_start_game "$E2E_TMP/run.rpl"
 
 save_value() { sed -n "s/^$1 = //p" "$GAME_RUN/save.dat" 2>/dev/null; }
 deadline=$((SECONDS + 100))

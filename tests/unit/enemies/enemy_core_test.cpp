@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/effects/sound.h"
 #include "platform/tarn_error.h"
 #include "settings/configparser.h"
 #include "tests/support/enemy_fixture.h"
@@ -407,9 +408,9 @@ TEST_F(EnemyCoreTest, BossDestructionClearsTheNormalEnemiesAndConvertsTheBullets
     const auto& sounds = headless::soundCalls();
     ASSERT_GE(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].key, "halt");
-    EXPECT_EQ(sounds[0].channel, 7);
+    EXPECT_EQ(sounds[0].channel, SoundChannel::Destruction);
     EXPECT_EQ(sounds[1].key, "destroy3");
-    EXPECT_EQ(sounds[1].channel, 7);
+    EXPECT_EQ(sounds[1].channel, SoundChannel::Destruction);
 }
 
 TEST_F(EnemyCoreTest, DyingRunsItsCountdownThenDestroys) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "game/effects/sound.h"
 #include "platform/tarn_error.h"
 #include "tests/support/enemy_fixture.h"
 
@@ -686,7 +687,7 @@ TEST_F(EnemyKindsTest, DeathSequencesShowTheirEffectsAndTickEveryThirdFrame) {
         EXPECT_FALSE(boss.exists);
         int ticks = 0;
         for (const auto& s : headless::soundCalls())
-            ticks += (s.key == "destroy1" && s.channel == 6);
+            ticks += (s.key == "destroy1" && s.channel == SoundChannel::ReflectionHit);
         EXPECT_EQ(ticks, 20) << kind;
     }
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The program entry on the headless platform: settings failures end before
-// the platform starts, every other error is logged and shut down with
-// status 0, and the frame loop draws the frame counter only in debug mode.
+// the platform starts, a platform that cannot start ends with status 1,
+// every other error is logged and shut down with status 0, and the frame loop draws the frame
+// counter only in debug mode.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +68,15 @@ TEST_F(EntryTest, QuitIsLoggedAndTheRunEndsWithStatusZero) {
     EXPECT_EQ(headless::swapCount(), 1) << "one frame ran before the quit";
     EXPECT_FALSE(headless::cursorShown()) << "the game draws its own cursor, in a window too";
     EXPECT_THROW(Tarn_playWAV("shot", 0, -1), TarnError) << "Tarn_quit freed the sounds";
+}
+
+TEST_F(EntryTest, APlatformThatCannotStartIsLoggedAndEndsWithStatusOne) {
+    runner::GameFolder folder("entry_no_display");
+    headless::failInit("Tarn_init: Couldn't initialize SDL");
+    EXPECT_EQ(run(folder), 1);
+    EXPECT_EQ(output, "Tarn_init: Couldn't initialize SDL\n");
+    EXPECT_EQ(folder.readFile("run.log"), "Tarn_init: Couldn't initialize SDL\n");
+    EXPECT_EQ(headless::swapCount(), 0);
 }
 
 TEST_F(EntryTest, AnyArgumentMeansFullScreenWithHiddenCursor) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "game/effects/sound.h"
 #include "tests/support/object_fixture.h"
 
 namespace {
@@ -78,9 +79,9 @@ TEST_F(AimTest, FireSoundRestartsOnChannelFour) {
     const auto& sounds = headless::soundCalls();
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].key, "halt");
-    EXPECT_EQ(sounds[0].channel, 4);
+    EXPECT_EQ(sounds[0].channel, SoundChannel::Blast);
     EXPECT_EQ(sounds[1].key, "shot");
-    EXPECT_EQ(sounds[1].channel, 4);
+    EXPECT_EQ(sounds[1].channel, SoundChannel::Blast);
 }
 
 TEST_F(AimTest, CanFireNeedsTheReloadDoneAndAnUndamagedPlayer) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "game/effects/sound.h"
 #include "tests/support/object_fixture.h"
 
 namespace {
@@ -70,9 +71,9 @@ TEST_F(PlayerTest, WarpUsesLastFramesAimAndEndsTheDamage) {
     const auto& sounds = headless::soundCalls();
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].key, "halt");
-    EXPECT_EQ(sounds[0].channel, 5);
+    EXPECT_EQ(sounds[0].channel, SoundChannel::Warp);
     EXPECT_EQ(sounds[1].key, "move");
-    EXPECT_EQ(sounds[1].channel, 5);
+    EXPECT_EQ(sounds[1].channel, SoundChannel::Warp);
 }
 
 TEST_F(PlayerTest, ShotsFireOnlyInNormalAtLastFramesAim) {

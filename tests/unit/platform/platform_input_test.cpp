@@ -144,6 +144,81 @@ TEST_F(InputTest, GameButtonsCombineKeyJoystickAndMouse) {
     EXPECT_FALSE(isButton1Pushed());
 }
 
+// One game button on each kind of device, driven by events the way a
+// window's event queue carries them.
+struct EventButton {
+    const char* name;
+    void (*event)(bool down);
+    bool (*pushed)();
+    bool (*down)();  // nullptr: the device has no "held" query
+};
+
+const EventButton kEventButtons[] = {
+    {"mouse left", [](bool d) { headless::mouseButtonEvent(1, d); },
+     [] { return (Tarn_getMousePushed() & TARN_MOUSE_LEFT) != 0; }, nullptr},
+    {"mouse middle", [](bool d) { headless::mouseButtonEvent(2, d); },
+     [] { return (Tarn_getMousePushed() & TARN_MOUSE_MIDDLE) != 0; }, nullptr},
+    {"key z", [](bool d) { headless::keyEvent(TARN_KEY_Z, d); },
+     [] { return Tarn_isKeyPushed(TARN_KEY_Z); }, [] { return Tarn_isKeyDown(TARN_KEY_Z); }},
+    {"joystick 2", [](bool d) { headless::joyButtonEvent(2, d); },
+     [] { return Tarn_isJoyButtonPushed(2); }, nullptr},
+};
+
+TEST_F(InputTest, PressAndReleaseBetweenTwoFramesIsPushedForOneFrame) {
+    for (const EventButton& b : kEventButtons) {
+        headless::reset();
+        headless::setJoystick(3);
+        frame();
+        // A tap shorter than a frame: down and up before the frame step.
+        b.event(true);
+        b.event(false);
+        frame();
+        EXPECT_TRUE(b.pushed()) << b.name;
+        if (b.down != nullptr) {
+            EXPECT_TRUE(b.down()) << b.name << ": down in its frame";
+        }
+        frame();
+        EXPECT_FALSE(b.pushed()) << b.name << ": pushed once";
+        if (b.down != nullptr) {
+            EXPECT_FALSE(b.down()) << b.name << ": released the next frame";
+        }
+
+        // Held, then up and down again between two frames: released for one
+        // frame, then pushed again, so a quick double press counts twice.
+        b.event(true);
+        frame();
+        ASSERT_TRUE(b.pushed()) << b.name;
+        frame();
+        b.event(false);
+        b.event(true);
+        frame();
+        EXPECT_FALSE(b.pushed()) << b.name << ": released first";
+        if (b.down != nullptr) {
+            EXPECT_FALSE(b.down()) << b.name;
+        }
+        frame();
+        EXPECT_TRUE(b.pushed()) << b.name << ": then pushed again";
+
+        // Events stand for one frame only: a held button stays held.
+        frame();
+        frame();
+        EXPECT_FALSE(b.pushed()) << b.name;
+        if (b.down != nullptr) {
+            EXPECT_TRUE(b.down()) << b.name;
+        }
+    }
+}
+
+TEST_F(InputTest, ATapBetweenFramesIsAGameButtonPushOfItsRecordedSample) {
+    headless::keyEvent(TARN_KEY_X, true);
+    headless::keyEvent(TARN_KEY_X, false);
+    frame();
+    EXPECT_TRUE(isButton2Pushed());
+    uint16_t before = 0;
+    EXPECT_EQ(Tarn_getInputSample(&before).buttons, TARN_SAMPLE_KEY_X);
+    EXPECT_EQ(before, 0);
+}
+
 }  // namespace
 
 namespace {
@@ -190,7 +265,9 @@ TEST_F(StickTest, HeldStickAcceleratesLikeAMouseAndCrossesTheScreenInAboutASecon
     // Half-way out moves far slower than full: fine aim near the centre.
     float half = 0;
     tarn::stickStep(20384, 0, tarn::kStickRampFrames, half, dy);
-    EXPECT_NEAR(half, tarn::kStickTopSpeed / 4, 0.01f);
+    EXPECT_NEAR(half, tarn::kStickFineSpeed + (tarn::kStickTopSpeed - tarn::kStickFineSpeed) / 4,
+                0.01f);
+    EXPECT_LT(half, tarn::kStickTopSpeed / 3);
     // Diagonal: the same speed, split between the axes, up and left negative.
     tarn::stickStep(-23170, -23170, tarn::kStickRampFrames, dx, dy);
     EXPECT_NEAR(dx, dy, 0.01f);
@@ -203,6 +280,29 @@ TEST_F(StickTest, HeldStickAcceleratesLikeAMouseAndCrossesTheScreenInAboutASecon
     const int frames = framesTo(639, 200);
     EXPECT_GE(frames, 45);
     EXPECT_LE(frames, 70) << "about a second at 60 frames per second";
+}
+
+TEST_F(StickTest, JustOutsideTheDeadZoneThePointerMovesAPixelAFrame) {
+    // Out of the dead zone by a hair, a tenth and a fifth of the travel left,
+    // held and not: a pixel a frame at least, and never faster further in.
+    float last = 0;
+    for (int16_t x : {8001, 10000, 12953}) {
+        for (int held : {0, tarn::kStickRampFrames}) {
+            float dx = 0;
+            float dy = 0;
+            tarn::stickStep(x, 0, held, dx, dy);
+            EXPECT_GE(dx, 1.0f) << x << ", held " << held;
+            EXPECT_LT(dx, 2.0f) << x << ", held " << held << ": still fine aim";
+            if (held == 0) {
+                EXPECT_GE(dx, last) << x;
+                last = dx;
+            }
+        }
+    }
+    headless::setJoyAxes(0, -8100);
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_NEAR(Tarn_getMouseY(), 240 - 30, 1) << "a pixel in every frame";
+    EXPECT_EQ(Tarn_getMouseX(), 320);
 }
 
 TEST_F(StickTest, PointerStaysOnTheScreenAndTheMouseTakesOverWhenItMoves) {

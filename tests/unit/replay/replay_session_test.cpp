@@ -306,7 +306,7 @@ TEST(ReplaySession, AWatchedRunLeavesTheGameItsOwnValues) {
         int32_t value;
     };
     for (const Poison p : {Poison{5, INT_MAX}, Poison{6, 0}, Poison{0, -1}, Poison{2, INT_MIN},
-                           Poison{4, 1 << 30}}) {
+                           Poison{4, INT_MIN}}) {
         SCOPED_TRACE(p.index);
         keptWith(p.index, p.value);
         headless::setRecording(true);

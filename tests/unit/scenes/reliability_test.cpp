@@ -5,6 +5,7 @@
 // TarnError. The cases that once broke are kept here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/enemies/enemy.h"
 #include "game/scenes/scenedispatch.h"
 #include "game/scenes/scenemain.h"
 #include "game/world/pools.h"
@@ -188,12 +190,32 @@ TEST(StageScriptEdges, TheClockStaysInItsRange) {
             // the room left fills it to its maximum.
             m.addLimit(INT_MAX);
             EXPECT_EQ(limit, limitMax) << c.script;
+            const int full = limit;
             m.damagePenalty();
-            EXPECT_EQ(limit, 0) << c.script;
+            EXPECT_EQ(limit, std::max(0, full - dmg1Val * 60)) << c.script;
             m.addLimit(INT_MIN);
             EXPECT_EQ(limit, 0) << c.script;
         }
     }
+}
+
+// A negative banana mark is never crossed by a clock that stops at 0: the
+// stage times out without an item carrier.
+TEST(StageScriptEdges, ANegativeBananaMarkCallsNothing) {
+    GameFolder folder("negative_banana");
+    folder.writeStage(EASY, "LIMIT(1)\nBANANA(-1)\nwhile true do coroutine.yield() end\n");
+    HeadlessRunner run(folder, 5);
+    difficulty = EASY;
+    goToGame();
+    SceneMain& m = run.main();
+    int most = 0;
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            most = std::max(most, enemyManager->count());
+            return m.state == SceneMain::TimeOverShown;
+        },
+        400));
+    EXPECT_EQ(most, 0);
 }
 
 }  // namespace

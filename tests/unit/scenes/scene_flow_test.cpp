@@ -359,7 +359,7 @@ TEST(SceneFlow, LosingTheFocusPausesOnCancelAndChangesNothingElse) {
 
     // Back in focus nothing resumes by itself; CANCEL does.
     headless::setFocus(true);
-    run.frames(3);
+    run.frames(20);
     EXPECT_EQ(m.state, SceneMain::Pause);
     run.click(320, 310, kLeft);
     EXPECT_EQ(m.state, SceneMain::Play);
@@ -375,6 +375,89 @@ TEST(SceneFlow, LosingTheFocusPausesOnCancelAndChangesNothingElse) {
     run.frames(5);
     EXPECT_EQ(run.currentScene(), 0);
     EXPECT_EQ(run.title().state, titleState);
+}
+
+// The focus comes back with a click at height y: the press arrives `delay`
+// frames after the focus (a window manager hands the focus over on the
+// press), pressed and released between two frames.
+void clickBackAt(HeadlessRunner& run, int y, int delay) {
+    run.setMouse(400, y);  // the pointer enters with the click
+    headless::setFocus(true);
+    run.frames(delay);
+    headless::mouseButtonEvent(1, true);
+    headless::mouseButtonEvent(1, false);
+    run.frame();
+}
+
+TEST(SceneFlow, TheClickThatBringsTheFocusBackChoosesNoRow) {
+    GameFolder folder("flow_focus_back");
+    folder.writeStage(EASY, kEndlessStage);
+    HeadlessRunner run(folder, 6);
+    startStage(run, EASY);
+    SceneMain& m = run.main();
+    // RESTART, BACK TO TITLE, CANCEL and above the menu, at once and a few
+    // frames late.
+    for (int y : {240, 275, 320, 100}) {
+        for (int delay : {0, 1, 3}) {
+            ASSERT_EQ(run.currentScene(), 1);
+            ASSERT_EQ(m.state, SceneMain::Play);
+            const int playedBefore = m.playTime;
+            run.setMouse(320, 200);
+            headless::setFocus(false);
+            run.frames(5);
+            ASSERT_EQ(m.state, SceneMain::Pause);
+            clickBackAt(run, y, delay);
+            run.frames(30);
+            EXPECT_EQ(m.state, SceneMain::Pause) << "y " << y << ", delay " << delay;
+            EXPECT_EQ(m.pauseChoice, 2) << "y " << y << ": CANCEL until the pointer moves";
+            EXPECT_GE(m.playTime, playedBefore) << "not restarted";
+            // A click without a move is the player's own choice: CANCEL.
+            headless::mouseButtonEvent(1, true);
+            headless::mouseButtonEvent(1, false);
+            run.frames(2);  // sampled at the end of the first, taken by the second
+            EXPECT_EQ(m.state, SceneMain::Play) << "y " << y;
+            run.frames(3);
+        }
+    }
+
+    // Once the pointer moves after coming back, it chooses as it always did.
+    headless::setFocus(false);
+    run.frames(3);
+    clickBackAt(run, 320, 0);
+    run.frames(20);
+    run.setMouse(400, 280);
+    run.frame();
+    EXPECT_EQ(m.pauseChoice, 1);
+    run.setMouse(400, 300);
+    run.frame();
+    EXPECT_EQ(m.pauseChoice, 2);
+    run.click(400, 310, kLeft);
+    ASSERT_EQ(m.state, SceneMain::Play);
+
+    // The pause button's own pause chooses by the pointer from its first
+    // frame, as before.
+    run.setMouse(320, 240);
+    run.click(320, 240, kMiddle);
+    ASSERT_EQ(m.state, SceneMain::Pause);
+    run.frame();
+    EXPECT_EQ(m.pauseChoice, 0);
+    run.setMouse(320, 320);
+    run.frame();
+    run.click(320, 320, kLeft);
+    ASSERT_EQ(m.state, SceneMain::Play);
+
+    // Told from outside (a hidden page) with the platform's focus unchanged:
+    // the same pause and the same coming back.
+    sceneFocusLost();
+    run.frame();
+    ASSERT_EQ(m.state, SceneMain::Pause);
+    EXPECT_EQ(m.pauseChoice, 2);
+    run.setMouse(400, 240);
+    headless::mouseButtonEvent(1, true);
+    headless::mouseButtonEvent(1, false);
+    run.frames(30);
+    EXPECT_EQ(m.state, SceneMain::Pause) << "the click that showed the page again";
+    EXPECT_EQ(m.pauseChoice, 2);
 }
 
 }  // namespace

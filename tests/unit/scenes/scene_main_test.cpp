@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/effects/particle.h"
+#include "game/effects/sound.h"
 #include "game/enemies/enemy.h"
 #include "game/objects/bullet.h"
 #include "game/objects/item.h"
@@ -490,8 +491,10 @@ TEST_F(StageTest, GroupedSoundsPlayOncePerKindOnTheirChannels) {
     m->itemTaken = m->enemyDestroyed = m->enemyAbsorbed = m->reflectionHit = true;
     m->playPassSounds();
     const std::vector<std::pair<std::string, int>> expected = {
-        {"halt", 5}, {"item", 5},     {"halt", 7}, {"destroy1", 7},
-        {"halt", 4}, {"destroy2", 4}, {"halt", 6}, {"reflect_hit", 6}};
+        {"halt", SoundChannel::Warp},          {"item", SoundChannel::Warp},
+        {"halt", SoundChannel::Destruction},   {"destroy1", SoundChannel::Destruction},
+        {"halt", SoundChannel::Blast},         {"destroy2", SoundChannel::Blast},
+        {"halt", SoundChannel::ReflectionHit}, {"reflect_hit", SoundChannel::ReflectionHit}};
     std::vector<std::pair<std::string, int>> got;
     for (const auto& c : headless::soundCalls()) got.emplace_back(c.key, c.channel);
     EXPECT_EQ(got, expected);

@@ -184,20 +184,22 @@ TEST_F(LevelManagerTest, EachHostFunctionSetsItsValue) {
     EXPECT_TRUE(manager.lua->isFinished());
 }
 
-TEST_F(LevelManagerTest, NumbersAreTruncatedAndSecondsClampToAnHour) {
+TEST_F(LevelManagerTest, SecondsBecomeFramesOverTheWholeIntRange) {
     struct Case {
         const char* call;
         int limitFrames;
     };
     const Case cases[] = {
         {"LIMIT(1.99)", 60},
-        {"LIMIT(-1.99)", 0},
+        {"LIMIT(-1.99)", -60},
         {"LIMIT(0/0)", 0},
-        {"LIMIT(40000000)", 216000},  // an hour
-        {"LIMIT(1e300)", 216000},
-        {"LIMIT(-1e300)", 0},
-        {"LIMIT(math.huge)", 216000},
-        {"LIMIT(math.maxinteger)", 216000},
+        {"LIMIT(4000)", 240000},  // beyond an hour
+        {"LIMIT(35791394)", 35791394 * 60},
+        {"LIMIT(35791395)", INT_MAX},  // the product is beyond the int range
+        {"LIMIT(1e300)", INT_MAX},
+        {"LIMIT(-1e300)", INT_MIN},
+        {"LIMIT(math.huge)", INT_MAX},
+        {"LIMIT(math.maxinteger)", INT_MAX},
     };
     for (const Case& c : cases) {
         loadScript(c.call);
@@ -205,10 +207,64 @@ TEST_F(LevelManagerTest, NumbersAreTruncatedAndSecondsClampToAnHour) {
         EXPECT_EQ(limit, c.limitFrames) << c.call;
         EXPECT_EQ(limitMax, c.limitFrames) << c.call;
     }
-    loadScript("BANANA(-40000000) WAIT(1e20)");
+    loadScript("BANANA(-40000000) BANANA(-1) BANANA(4000) WAIT(1e20)");
     manager.update();
-    EXPECT_EQ(bananaTimes.back(), 0);
-    EXPECT_EQ(levelmanager::waitCounter, 216000);
+    EXPECT_EQ(bananaTimes, (std::vector<int>{INT_MIN, -60, 240000}));
+    EXPECT_EQ(levelmanager::waitCounter, 216000) << "a wait still ends within an hour";
+}
+
+// Lengths of 0 and below mean what they always meant: an enemy active after
+// one update with its counter one below the length, a background effect
+// that lasts until the next BACK.
+TEST_F(LevelManagerTest, ZeroAndNegativeLengthsAreKept) {
+    for (const auto& [call, counter] :
+         {std::pair{"APPEAR(0)", -1}, std::pair{"APPEAR(-5)", -6}, std::pair{"APPEAR(5000)", 4999},
+          std::pair{"APPEAR(-1e300)", INT_MIN}}) {
+        loadScript(std::string(call) + " ENEMY(2, 100, 100)");
+        manager.update();
+        ASSERT_GE(enemyManager->count(), 1) << call;
+        Enemy& e = (*enemyManager)[enemyManager->count() - 1];
+        e.update();
+        EXPECT_EQ(e.state, call == std::string("APPEAR(5000)") ? Enemy::Appearing : Enemy::Active)
+            << call;
+        EXPECT_EQ(e.counter, counter) << call;
+        enemyManager->clear();
+    }
+
+    for (const char* call : {"BACK(0, 0)", "BACK(2, -3)", "BACK(5, 0)", "BACK(0, -2147483648)"}) {
+        loadScript(call);
+        manager.update();
+        const int mode = back.mode;
+        for (int i = 0; i < 1000; ++i) back.update();
+        EXPECT_EQ(back.mode, mode) << call << " lasts until the next BACK";
+    }
+    loadScript("BACK(0, -1) WAIT(2) coroutine.yield() BACK(3, 10)");
+    manager.update();
+    EXPECT_EQ(back.mode, Back::HIDDEN);
+    manager.update();
+    manager.update();
+    manager.update();
+    EXPECT_EQ(back.mode, Back::TWIST);
+
+    // The dim effect given 0 settles at once: its first frame is already 128.
+    loadScript("BACK(4, 0)");
+    manager.update();
+    headless::addTexture("back", 640, 480);
+    headless::clearRecords();
+    back.draw();
+    ASSERT_FALSE(headless::drawCalls().empty());
+    const int alpha = headless::drawCalls().back().a;
+    EXPECT_TRUE(alpha == 128 || alpha == 192) << alpha;  // 192: the rare flash
+}
+
+TEST_F(LevelManagerTest, BananaMarksAreKeptUpToTheListsRoom) {
+    const int* storage = bananaTimes.data();
+    loadScript("for i = 1, 1000 do BANANA(i) end");
+    manager.update();
+    ASSERT_EQ(bananaTimes.size(), kBananaCapacity);
+    EXPECT_EQ(bananaTimes[64], 65 * 60) << "the 65th mark";
+    EXPECT_EQ(bananaTimes.back(), static_cast<int>(kBananaCapacity) * 60);
+    EXPECT_EQ(bananaTimes.data(), storage) << "kept in the room reserved once";
 }
 
 TEST_F(LevelManagerTest, EnemyPlacesAtTruncatedPositionsAndTakesTheAttributeOnlyAsFourthOfFour) {
