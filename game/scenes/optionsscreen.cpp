@@ -23,9 +23,6 @@ constexpr const char* kRowLabels[OptionsScreen::RowCount] = {
 constexpr const char* kPictureModes[] = {"AUTO", "SCALED", "NATIVE"};
 constexpr int kPictureModeCount = 3;
 constexpr int kVolumeStep = 16;
-// Longer than the platform's ten frames of holding the pointer on its game
-// pixel after a new video mode, and the pixel of rounding after them.
-constexpr int kPointerSettleFrames = 20;
 constexpr int kLabelX = 64;
 constexpr int kValueX = 336;
 constexpr float kTextScale = 0.5f;
@@ -117,13 +114,9 @@ bool OptionsScreen::move() {
     // The pointer chooses the row under it once it moves; the arrows step.
     const int px = Tarn_getMouseX();
     const int py = Tarn_getMouseY();
-    bool pointerMoved = px != lastPointerX || py != lastPointerY;
+    const bool pointerMoved = px != lastPointerX || py != lastPointerY;
     lastPointerX = px;
     lastPointerY = py;
-    if (pointerSettle > 0) {
-        pointerSettle -= 1;
-        pointerMoved = false;
-    }
     int next = choice;
     // A mouse button acts on the row under the pointer.
     if (pointerMoved || Tarn_getMousePushed() != 0) {
@@ -173,16 +166,12 @@ void OptionsScreen::step(int row, int direction) {
             const int scale =
                 std::clamp(shownWindowScale() + direction, 1, Tarn_getMaxWindowScale());
             o.windowScale = scale;
-            if (!Tarn_isFullScreen()) {
-                Tarn_setVideoMode(scale, false);
-                pointerSettle = kPointerSettleFrames;
-            }
+            if (!Tarn_isFullScreen()) Tarn_setVideoMode(scale, false);
             break;
         }
         case FullScreen:
             o.fullScreen = !Tarn_isFullScreen();
             Tarn_setVideoMode(o.windowScale, o.fullScreen);
-            pointerSettle = kPointerSettleFrames;
             break;
         case Picture:
             o.picture = kPictureModes[(pictureIndex(o.picture) + direction + kPictureModeCount) %

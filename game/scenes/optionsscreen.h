@@ -72,9 +72,4 @@ private:
     bool unlockedSets[kImageSetLimit] = {};
     int lastPointerX = -1;
     int lastPointerY = -1;
-    // Frames after a new video mode in which the pointer's position is taken
-    // in but does not choose a row: the platform puts the pointer back on its
-    // game pixel over several frames, and that settling is not the player
-    // moving it (it would take the row the arrow keys chose).
-    int pointerSettle = 0;
 };
