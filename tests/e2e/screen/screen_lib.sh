@@ -98,6 +98,7 @@ ss_pad_tilt() {
     local d=$1 near=${2:-8} s=1
     [ "$d" -lt 0 ] && s=-1 && d=$((-d))
     if [ "$d" -le "$near" ]; then echo 0
+    elif [ "$d" -le 16 ]; then echo $((s * 9000))
     elif [ "$d" -le 40 ]; then echo $((s * 17000))
     elif [ "$d" -le 120 ]; then echo $((s * 22000))
     else echo $((s * 32767)); fi
@@ -117,8 +118,12 @@ ss_pad_steer() {
         fi
         ss_pad axis 0 "$tx"
         ss_pad axis 1 "$ty"
-        # Far away: hold longer (the stick accelerates).
-        if [ "${tx#-}" -eq 32767 ] || [ "${ty#-}" -eq 32767 ]; then sleep 0.3; else sleep 0.15; fi
+        # Far away: hold longer (the stick accelerates). Close by: a short
+        # nudge just outside the dead zone (the pointer then moves a pixel a
+        # frame), so a narrow target is not stepped over.
+        if [ "${tx#-}" -eq 32767 ] || [ "${ty#-}" -eq 32767 ]; then sleep 0.3
+        elif [ "${tx#-}" -le 9000 ] && [ "${ty#-}" -le 9000 ]; then sleep 0.05
+        else sleep 0.15; fi
         ss_pad axis 0 0
         ss_pad axis 1 0
         sleep 0.1
